@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+
+// The standard colours the screens use and small factories for the labels and
+// buttons they place at fixed pixel positions.
+namespace platform {
+
+inline const QColor clAqua{0x00, 0xFF, 0xFF};
+inline const QColor clBlack{0x00, 0x00, 0x00};
+inline const QColor clBtnFace{0xD4, 0xD0, 0xC8};
+inline const QColor clLime{0x00, 0xFF, 0x00};
+inline const QColor clRed{0xFF, 0x00, 0x00};
+inline const QColor clSilver{0xC0, 0xC0, 0xC0};
+inline const QColor clTeal{0x00, 0x80, 0x80};
+inline const QColor clWhite{0xFF, 0xFF, 0xFF};
+inline const QColor clWindow{0xFF, 0xFF, 0xFF};
+inline const QColor clWindowText{0x00, 0x00, 0x00};
+inline const QColor clYellow{0xFF, 0xFF, 0x00};
+
+// The screens' font, "MS Sans Serif", at a pixel size; where the family is
+// missing it is drawn in Liberation Sans, whose widths match it closely.
+QFont screenFont(int pixelSize, bool bold = false);
+
+// Paints `widget`'s background in `colour`.
+void setBackground(QWidget* widget, const QColor& colour);
+
+struct LabelLook {
+    int pixelSize = 11;
+    bool bold = false;
+    QColor background; // invalid: transparent, the parent's colour shows
+    QColor text = clWindowText;
+};
+
+// Places a label at a fixed position, sized to its caption; captions are
+// plain text, so their spaces count.
+void placeLabel(QLabel* label, const char* objectName, QPoint topLeft, const QString& caption,
+                const LabelLook& look);
+
+template <class LabelType = QLabel>
+LabelType* makeLabel(QWidget* parent, const char* objectName, QPoint topLeft,
+                     const QString& caption, const LabelLook& look = {}) {
+    auto* label = new LabelType(parent);
+    placeLabel(label, objectName, topLeft, caption, look);
+    return label;
+}
+
+// A label with a given rectangle and alignment.
+QLabel* makeFixedLabel(QWidget* parent, const char* objectName, const QRect& bounds,
+                       const QString& caption, const LabelLook& look, Qt::Alignment alignment);
+
+// A push button whose caption is centred with its leading and trailing spaces,
+// so that padding spaces shift the text as they are meant to.
+class PushButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+PushButton* makeButton(QWidget* parent, const char* objectName, const QRect& bounds,
+                       const QString& caption, int pixelSize, bool bold = true);
+
+// A label that acts on a click.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace platform

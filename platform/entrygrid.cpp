@@ -1,0 +1,87 @@
+#include "platform/entrygrid.h"
+
+#include "platform/controls.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace platform {
+
+namespace {
+
+// Cell size without the one-pixel grid line that follows each cell.
+constexpr int kColumnWidth = 48;
+constexpr int kRowHeight = 28;
+constexpr int kGridLine = 1;
+
+} // namespace
+
+// Remembers the open editor so that the grid can read what is being typed.
+class EntryGridDelegate : public QStyledItemDelegate {
+public:
+    explicit EntryGridDelegate(EntryGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        grid_->editor_ = editor;
+        grid_->editorRow_ = index.row();
+        Q_UNUSED(option);
+        return editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == grid_->editor_) {
+            grid_->editor_ = nullptr;
+            grid_->editorRow_ = -1;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    EntryGrid* grid_;
+};
+
+EntryGrid::EntryGrid(QWidget* parent, const char* objectName, const QRect& bounds, int rows)
+    : QTableWidget(rows, 1, parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    setGeometry(bounds);
+    setItemDelegate(new EntryGridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(kColumnWidth + kGridLine);
+    verticalHeader()->setDefaultSectionSize(kRowHeight + kGridLine);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(false);
+
+    // The cells keep the grid's yellow; the chosen cell shows only its focus frame.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, clYellow);
+    colours.setColor(QPalette::Highlight, clYellow);
+    colours.setColor(QPalette::HighlightedText, clWindowText);
+    setPalette(colours);
+
+    for (int row = 0; row < rows; ++row)
+        setItem(row, 0, new QTableWidgetItem(QString()));
+    setCurrentCell(0, 0);
+}
+
+QString EntryGrid::text(int row) const {
+    if (editor_ && editorRow_ == row)
+        return editor_->text();
+    return item(row, 0)->text();
+}
+
+void EntryGrid::setText(int row, const QString& text) {
+    item(row, 0)->setText(text);
+}
+
+} // namespace platform

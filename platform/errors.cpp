@@ -1,0 +1,11 @@
+#include "platform/errors.h"
+
+namespace platform {
+
+std::string withFullStop(const std::string& message) {
+    if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
+        return message;
+    return message + '.';
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/localenumbers.h"
+
+#include "platform/numbers.h"
+
+#include <QLocale>
+
+namespace platform {
+
+QString decimalSeparator() {
+    return QLocale().decimalPoint();
+}
+
+double strToFloat(const QString& text) {
+    return textToFloat(text.toStdString(), decimalSeparator().toStdString());
+}
+
+QString floatToStr(double value) {
+    return QString::fromStdString(formatGeneral(value, 15, decimalSeparator().toStdString()));
+}
+
+QString floatToStrFixed(double value, int precision, int digits) {
+    return QString::fromStdString(
+        formatFixed(value, precision, digits, decimalSeparator().toStdString()));
+}
+
+} // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/numbers.h"
+
+#include "platform/errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+[[noreturn]] void throwNotANumber(std::string_view text) {
+    throw PlatformError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+// Splits a number that std::to_chars wrote ("1.5e+20", "0.55") into its
+// mantissa and the exponent in the form the platform writes it: capital E,
+// no plus sign, at least `exponentDigits` digits.
+std::string restyleExponent(const std::string& written, int exponentDigits) {
+    const auto e = written.find('e');
+    if (e == std::string::npos)
+        return written;
+    const std::string mantissa = written.substr(0, e);
+    const bool negative = written[e + 1] == '-';
+    std::string digits = written.substr(e + 2);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    while (static_cast<int>(digits.size()) < exponentDigits)
+        digits.insert(0, "0");
+    return mantissa + 'E' + (negative ? "-" : "") + digits;
+}
+
+std::string withSeparator(std::string text, std::string_view decimalSeparator) {
+    const auto point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
+
+} // namespace
+
+double textToFloat(std::string_view text, std::string_view decimalSeparator) {
+    std::size_t i = 0;
+    const auto skipSpaces = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    skipSpaces();
+
+    std::string ascii; // the number rewritten for std::from_chars
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    // Digits with an optional separator; remember where the first significant
+    // digit stands so that an out-of-range result can be told apart.
+    int mantissaDigits = 0;
+    long leadingExponent = 0; // power of ten of the first non-zero digit
+    bool seenNonZero = false;
+    int integerDigitsAfterLead = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        if (seenNonZero || text[i] != '0') {
+            if (seenNonZero)
+                ++integerDigitsAfterLead;
+            seenNonZero = true;
+        }
+        ascii += text[i++];
+        ++mantissaDigits;
+    }
+    if (seenNonZero)
+        leadingExponent = integerDigitsAfterLead;
+    if (!decimalSeparator.empty() && text.substr(i, decimalSeparator.size()) == decimalSeparator) {
+        i += decimalSeparator.size();
+        ascii += '.';
+        int position = 0;
+        while (i < text.size() && isDigit(text[i])) {
+            --position;
+            if (!seenNonZero && text[i] != '0') {
+                seenNonZero = true;
+                leadingExponent = position;
+            }
+            ascii += text[i++];
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        throwNotANumber(text);
+
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ascii += text[i++];
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ascii += text[i++];
+        }
+        if (i >= text.size() || !isDigit(text[i]))
+            throwNotANumber(text);
+        while (i < text.size() && isDigit(text[i])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i] - '0');
+            ascii += text[i++];
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    skipSpaces();
+    if (i != text.size())
+        throwNotANumber(text);
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (seenNonZero && leadingExponent + exponent > 0)
+            throw PlatformError(kOverflow);
+        value = 0.0;
+    } else if (error != std::errc() || end != ascii.data() + ascii.size()) {
+        throwNotANumber(text);
+    }
+    if (std::isinf(value))
+        throw PlatformError(kOverflow);
+    return negative ? -value : value;
+}
+
+std::string formatGeneral(double value, int precision, std::string_view decimalSeparator,
+                          int exponentDigits) {
+    if (value == 0.0)
+        return "0"; // never "-0"
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    return withSeparator(restyleExponent(std::string(buffer, result.ptr), exponentDigits),
+                         decimalSeparator);
+}
+
+std::string formatFixed(double value, int precision, int digits,
+                        std::string_view decimalSeparator) {
+    // The platform rounds the decimal expansion held to 18 significant digits.
+    constexpr int kHeldDigits = 18;
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kHeldDigits - 1);
+    const std::string scientific(buffer, written.ptr);
+    const auto e = scientific.find('e');
+    std::string held = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    int integerDigits = std::atoi(scientific.c_str() + e + 1) + 1; // digits before the point
+
+    std::string kept; // the significant digits that survive rounding
+    const int keep = value == 0.0 ? -1 : std::min(precision, integerDigits + digits);
+    if (keep >= 0) {
+        kept = held.substr(0, keep);
+        if (held[keep] >= '5') {
+            int position = keep - 1;
+            while (position >= 0 && kept[position] == '9')
+                kept[position--] = '0';
+            if (position >= 0) {
+                ++kept[position];
+            } else {
+                kept.insert(0, "1");
+                ++integerDigits;
+            }
+        }
+    }
+    if (kept.find_first_not_of('0') == std::string::npos) {
+        std::string zero = "0";
+        if (digits > 0)
+            zero += std::string(decimalSeparator) + std::string(digits, '0');
+        return zero;
+    }
+    if (integerDigits > precision)
+        return formatGeneral(value, precision, decimalSeparator, 3);
+
+    const auto digitAt = [&](int index) { // index 0 is the first digit before the point
+        return index >= 0 && index < static_cast<int>(kept.size()) ? kept[index] : '0';
+    };
+    std::string text = value < 0 ? "-" : "";
+    if (integerDigits <= 0)
+        text += '0';
+    for (int index = 0; index < integerDigits; ++index)
+        text += digitAt(index);
+    if (digits > 0) {
+        text += decimalSeparator;
+        for (int index = integerDigits; index < integerDigits + digits; ++index)
+            text += digitAt(index);
+    }
+    return text;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/radiogroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+namespace platform {
+
+namespace {
+
+// Room the frame and caption take from the group's rectangle.
+constexpr int kSideMargin = 8;
+constexpr int kCaptionHeight = 14;
+constexpr int kBottomMargin = 4;
+
+} // namespace
+
+RadioGroup::RadioGroup(QWidget* parent, const char* objectName, const QRect& bounds,
+                       const QString& caption, const QStringList& items, int columns)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+    setObjectName(QString::fromLatin1(objectName));
+    setGeometry(bounds);
+    buttons_->setExclusive(true);
+
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    const int columnWidth = (bounds.width() - 2 * kSideMargin) / columns;
+    const int rowHeight = (bounds.height() - kCaptionHeight - kBottomMargin) / rows;
+    for (int index = 0; index < items.size(); ++index) {
+        auto* button = new QRadioButton(items[index], this);
+        button->setObjectName(QStringLiteral("%1Item%2").arg(objectName).arg(index));
+        const int column = index / rows;
+        const int row = index % rows;
+        button->setGeometry(kSideMargin + column * columnWidth, kCaptionHeight + row * rowHeight,
+                            columnWidth, rowHeight);
+        buttons_->addButton(button, index);
+    }
+}
+
+int RadioGroup::itemIndex() const {
+    return buttons_->checkedId();
+}
+
+QRadioButton* RadioGroup::item(int index) const {
+    return qobject_cast<QRadioButton*>(buttons_->button(index));
+}
+
+} // namespace platform

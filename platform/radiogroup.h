@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace platform {
+
+// A captioned group of radio items laid out in columns. Its item index is -1
+// until the user chooses an item; the user can then change but never clear it.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(QWidget* parent, const char* objectName, const QRect& bounds, const QString& caption,
+               const QStringList& items, int columns);
+
+    int itemIndex() const;
+    QRadioButton* item(int index) const;
+
+private:
+    QButtonGroup* buttons_;
+};
+
+} // namespace platform

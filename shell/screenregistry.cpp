@@ -1,0 +1,42 @@
+#include "shell/screenregistry.h"
+
+#include "estimate/isolatedform.h"
+#include "estimate/saform.h"
+#include "estimate/turnededgeform.h"
+#include "estimate/warningform.h"
+#include "help/books.h"
+#include "help/helpscreens.h"
+#include "shell/mainform.h"
+#include "shell/standaloneform.h"
+
+ScreenRegistry::ScreenRegistry() {
+    const auto create = [this](auto* screen) { screens_.emplace_back(screen); };
+    create(new TKestrovaStandaloneForm);
+    create(new TKestrovaInformationForm);
+    create(new TRonchiWarningForm);
+    create(new TKestrovaMainForm);
+    create(new TRonchiTurnedEdgeEstimateForm);
+    create(new TRonchiSAestimateForm);
+    create(new TRonchiIsolatedEstimateForm);
+    create(new TKestrovaPositionHelpForm);
+    create(new TKestrovaWavelengthHelpForm);
+    create(new TKestrovaSpacingHelpForm);
+    create(new TKestrovaFNOHelpForm);
+    create(new TKestrovaHelpForm);
+    create(new TKestrovaEdgeShapeForm);
+    create(new TKestrovaEdgeDirectionHelpForm);
+    create(new TKestrovaGoodFractionHelpForm);
+    create(new TRonchiEdgeTurnAmountHelpForm);
+    create(new TRonchiReferenceBandWidthHelpForm);
+    create(new TRonchiSABendAmountHelpForm);
+    create(new TRonchiCentreSpanHelpForm);
+    create(new TRonchiIsolatedDefectShapeHelpForm);
+    create(new TRonchiIsolatedMaxDeformationHelpForm);
+    create(new TRonchiIsolatedExtentHelpForm);
+    create(new TRonchiSAdirectionHelpForm);
+}
+
+ScreenRegistry::~ScreenRegistry() {
+    while (!screens_.empty())
+        screens_.pop_back(); // last created goes first
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class FormWindow;
+}
+
+// Every screen of the program, created once, hidden, in a fixed order, and
+// alive until the registry goes. Each is then reachable through its class's
+// instance(); the first, the introduction screen, is the main window.
+class ScreenRegistry {
+public:
+    ScreenRegistry();
+    ~ScreenRegistry();
+    ScreenRegistry(const ScreenRegistry&) = delete;
+    ScreenRegistry& operator=(const ScreenRegistry&) = delete;
+
+    // The screens in creation order.
+    const std::vector<std::unique_ptr<platform::FormWindow>>& screens() const { return screens_; }
+
+private:
+    std::vector<std::unique_ptr<platform::FormWindow>> screens_;
+};
