@@ -67,90 +67,9 @@ HelpForm::HelpForm(const HelpScreenData& data)
     setObjectName(
         QString::fromLatin1(data.className).mid(1)); // TKestrovaFooForm -> KestrovaFooForm
     for (const HelpPictureFrame& frame : data.pictures) {
-        QLabel* picture =
-            makeHelpPicture(this, frame.control, frame.frame,
-                            QString::fromLatin1(pictureFile(data.className, frame.control)));
-        (QLatin1String(frame.control) == QLatin1String("Image1") ? Image1 : Image2) = picture;
-    }
-    ListBox1 = makeHelpList(this, "ListBox1", data.list,
-                            helpTextLines(QString::fromLatin1(data.textFile)));
-    ListBox1->setFocus();
-}
-const std::string_view file = kestrova::pictureFile(data.className, frame.control);
-QLabel* picture =
-    makeHelpPicture(this, frame.control, frame.frame, QString::fromUtf8(file.data(), file.size()));
-#include "help/helpform.h"
-
-#include "help/picture_table.h"
-#include "platform/controls.h"
-
-#include <QFile>
-#include <QLabel>
-#include <QListWidget>
-
-    using namespace platform;
-
-namespace {
-
-constexpr int kItemHeight = 13;
-
-} // namespace
-
-QStringList helpTextLines(const QString& textFile) {
-    QFile file(QStringLiteral(":/help/texts/") + textFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // every line ends with a line feed, the last one too
-    return lines;
-}
-
-QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& bounds,
-                          const QStringList& lines) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(objectName));
-    list->setGeometry(bounds);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setTextElideMode(Qt::ElideNone);
-    list->setUniformItemSizes(true);
-    list->setSortingEnabled(false);
-    QPalette colours = list->palette();
-    colours.setColor(QPalette::Base, clWindow);
-    list->setPalette(colours);
-    for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line, list);
-        item->setSizeHint(QSize(bounds.width(), kItemHeight));
-    }
-    return list;
-}
-
-QLabel* makeHelpPicture(QWidget* parent, const char* objectName, const QRect& frame,
-                        const QString& pictureFile) {
-    auto* picture = new QLabel(parent);
-    picture->setObjectName(QString::fromLatin1(objectName));
-    picture->setGeometry(frame);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setScaledContents(false);
-    picture->setPixmap(QPixmap(QStringLiteral(":/pictures/") + pictureFile));
-    return picture;
-}
-
-HelpForm::HelpForm(const HelpScreenData& data)
-    : FormWindow({.caption = QString::fromLatin1(data.caption),
-                  .bounds = data.bounds,
-                  .colour = clBtnFace,
-                  .titleIcons = SystemMenu,
-                  .stayOnTop = true,
-                  .maximized = true}) {
-    setObjectName(
-        QString::fromLatin1(data.className).mid(1)); // TKestrovaFooForm -> KestrovaFooForm
-    for (const HelpPictureFrame& frame : data.pictures) {
-        QLabel* picture =
-            makeHelpPicture(this, frame.control, frame.frame,
-                            QString::fromLatin1(pictureFile(data.className, frame.control)));
+        const std::string_view file = kestrova::pictureFile(data.className, frame.control);
+        QLabel* picture = makeHelpPicture(this, frame.control, frame.frame,
+                                          QString::fromUtf8(file.data(), file.size()));
         (QLatin1String(frame.control) == QLatin1String("Image1") ? Image1 : Image2) = picture;
     }
     ListBox1 = makeHelpList(this, "ListBox1", data.list,
