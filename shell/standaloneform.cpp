@@ -64,6 +64,7 @@ void TKestrovaStandaloneForm::Button1Click() {
 }
 
 void TKestrovaStandaloneForm::closeEvent(QCloseEvent* event) {
+    // The run ends at once; the other screens are not asked to close first.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

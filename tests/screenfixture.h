@@ -1,0 +1,80 @@
+#pragma once
+
+// Drives the real screens as a user would: typing into cells, clicking radio
+// items and buttons, and reading what the screens then show.
+#include "estimate/warningform.h"
+#include "platform/entrygrid.h"
+#include "platform/formwindow.h"
+#include "platform/radiogroup.h"
+#include "shell/mainform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace fixture {
+
+inline void activate(QWidget* window) {
+    if (auto* screen = qobject_cast<platform::FormWindow*>(window))
+        screen->showScreen();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Types into a cell the way a user does: choose the cell, type, and leave
+// the editor open (no Enter, no leaving the cell).
+inline void typeIntoCell(platform::EntryGrid* grid, int row, const QString& text) {
+    activate(grid->window());
+    grid->setFocus();
+    grid->setCurrentCell(row, 0);
+    // The first key opens the cell's editor; it replaces what the cell held.
+    for (const QChar character : text)
+        QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+}
+
+inline void choose(platform::RadioGroup* group, int index) {
+    if (index < 0)
+        return;
+    activate(group->window());
+    QTest::mouseClick(group->item(index), Qt::LeftButton);
+    QCOMPARE(group->itemIndex(), index);
+}
+
+// Clicks a button and answers the text of the error box it raised, or an
+// empty text when none came up. The box is closed with its OK button.
+struct ErrorBox {
+    QString text;
+    QString title;
+};
+
+inline ErrorBox clickAndCatchErrorBox(QAbstractButton* button) {
+    ErrorBox seen;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {box->text(), box->windowTitle()};
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    watcher.stop();
+    return seen;
+}
+
+inline TRonchiWarningForm* warning() {
+    return TRonchiWarningForm::instance();
+}
+
+inline void enterEssentialData(const QString& spacing, const QString& fno, int position) {
+    auto* menu = TKestrovaMainForm::instance();
+    typeIntoCell(menu->StringGrid1, 1, spacing);
+    typeIntoCell(menu->StringGrid1, 2, fno);
+    choose(menu->RadioGroup1, position);
+}
+
+} // namespace fixture
