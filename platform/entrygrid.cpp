@@ -59,7 +59,7 @@ EntryGrid::EntryGrid(QWidget* parent, const char* objectName, const QRect& bound
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(false);
 
     // The cells keep the grid's yellow; the chosen cell shows only its focus frame.

@@ -28,8 +28,9 @@ inline void activate(QWidget* window) {
 // the editor open (no Enter, no leaving the cell).
 inline void typeIntoCell(platform::EntryGrid* grid, int row, const QString& text) {
     activate(grid->window());
-    grid->setFocus();
-    grid->setCurrentCell(row, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(row, 0)).center());
+    QCOMPARE(grid->currentRow(), row);
     // The first key opens the cell's editor; it replaces what the cell held.
     for (const QChar character : text)
         QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
