@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Which picture file each screen shows in which image control. The files are embedded under the
-// resource prefix /pictures (help/pictures/pictures.qrc), e.g. ":/pictures/grating-spacing-periods.png".
+// resource prefix /pictures (help/pictures/pictures.qrc), e.g.
+// ":/pictures/grating-spacing-periods.png".
 namespace kestrova {
 
 struct PictureUse {

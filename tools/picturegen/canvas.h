@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ronchigram.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+namespace picturegen {
+
+// Places a mirror in a picture: the pixel of its centre and the scale. Mirror y points up.
+struct MirrorView {
+    QPointF centre;
+    double pixelsPerMm = 1.0;
+
+    // A view that draws the whole mirror as a disc of `radiusPx` pixels around `centre`.
+    static MirrorView disc(const ronchi::Surface& surface, QPointF centre, double radiusPx);
+
+    QPointF toPixel(double x, double y) const;
+    QPointF toMirror(int px, int py) const; // the centre of pixel (px, py)
+    double toPixels(double mm) const { return mm * pixelsPerMm; }
+};
+
+enum class Fill { White, Black, Stipple, LightSpeckle };
+
+struct BandStyle {
+    Fill bright = Fill::White;
+    Fill dark = Fill::Black;
+    Fill outside = Fill::White;
+    // Stripes (Ronchigram::stripe) for which this returns false are painted as dark.
+    std::function<bool(int stripe)> showStripe;
+};
+
+// A picture drawn in black and white; written out as a 1-bit image.
+class Canvas {
+public:
+    Canvas(int width, int height, bool blackGround = false);
+
+    QPainter& painter() { return m_painter; }
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    QColor ink() const { return m_ink; }
+
+    // Ink is what lines and labels are drawn with: black, or white on a black ground.
+    void setInk(QColor ink);
+    void setPixel(int x, int y, bool white);
+    bool isWhite(int x, int y) const;
+    void fillPixel(int x, int y, Fill fill);
+
+    // Paints the band pattern of `ronchigram` over the pixels of `area` (default: the mirror's
+    // bounding square).
+    void drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
+                   const BandStyle& style, QRect area = {});
+
+    void text(QPointF anchor, const QString& text, int pixelSize,
+              Qt::Alignment align = Qt::AlignCenter, bool bold = false);
+    void line(QPointF from, QPointF to, int width = 1);
+    // A dimension bar: a line between a and b with short end ticks across it.
+    void dimension(QPointF a, QPointF b, int tick = 4, int width = 1);
+    void arrow(QPointF from, QPointF to, double headLength = 7.0, int width = 1);
+    // Dotted lines and circles put single dots `spacing` pixels apart, which stays crisp at 1 bit.
+    void dottedLine(QPointF from, QPointF to, double spacing = 3.0);
+    void dottedCircle(QPointF centre, double radius, double spacing = 3.0);
+    void dashedPolyline(const QPolygonF& points, double dash = 4.0, double gap = 3.0);
+    void polyline(const QPolygonF& points, int width = 1);
+
+    // Ends painting and returns the picture thresholded to 1 bit (black = 0, white = 1).
+    QImage toMono();
+
+private:
+    QImage m_image;
+    QPainter m_painter;
+    QColor m_ink;
+};
+
+// A deterministic value in [0, 1) for a pixel; drives stipple and grain.
+double pixelNoise(int x, int y, unsigned seed = 0);
+
+// Writes `image` as a PNG; throws on failure.
+void savePng(const QImage& image, const QString& path);
+
+} // namespace picturegen

@@ -1,0 +1,104 @@
+// Writes every help picture as a 1-bit PNG, and optionally a contact sheet of them all.
+//
+//   picturegen [output-folder] [--contact-sheet file.png]
+
+#include "catalogue.h"
+#include "picture_table.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using picturegen::PictureSpec;
+
+// Each file the screens refer to must be one that this program draws.
+bool tableMatchesCatalogue() {
+    bool ok = true;
+    for (const auto& use : kestrova::pictureTable) {
+        bool found = false;
+        for (const PictureSpec& spec : picturegen::catalogue())
+            found = found || use.file == spec.file;
+        if (!found) {
+            std::fprintf(stderr, "picture table names %.*s, which is not drawn\n",
+                         int(use.file.size()), use.file.data());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Lays the pictures out in rows, each captioned with its file name.
+QImage contactSheet(const std::vector<std::pair<QString, QImage>>& pictures) {
+    const int sheetWidth = 1480, gap = 16, caption = 18;
+    std::vector<QPoint> places;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const auto& [name, image] : pictures) {
+        if (x + image.width() > sheetWidth - gap && x > gap) {
+            x = gap;
+            y += rowHeight + caption + gap;
+            rowHeight = 0;
+        }
+        places.emplace_back(x, y);
+        x += image.width() + gap;
+        rowHeight = std::max(rowHeight, image.height());
+    }
+    QImage sheet(sheetWidth, y + rowHeight + caption + gap, QImage::Format_RGB32);
+    sheet.fill(QColor(200, 200, 200));
+    QPainter p(&sheet);
+    QFont font("Liberation Sans");
+    font.setPixelSize(12);
+    p.setFont(font);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const QImage& image = pictures[i].second;
+        p.drawImage(places[i], image);
+        p.drawText(QRect(places[i].x(), places[i].y() + image.height() + 2, 700, caption),
+                   Qt::AlignLeft | Qt::AlignTop, pictures[i].first);
+    }
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Labels need a font database, which the offscreen platform gives without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QString outputFolder = QStringLiteral(KESTROVA_PICTURES_DIR);
+    QString sheetPath;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--contact-sheet" && i + 1 < args.size())
+            sheetPath = args[++i];
+        else if (args[i].startsWith("--")) {
+            std::fprintf(stderr, "usage: picturegen [output-folder] [--contact-sheet file]\n");
+            return 2;
+        } else
+            outputFolder = args[i];
+    }
+
+    if (!tableMatchesCatalogue())
+        return 1;
+    try {
+        QDir().mkpath(outputFolder);
+        std::vector<std::pair<QString, QImage>> drawn;
+        for (const PictureSpec& spec : picturegen::catalogue()) {
+            const QImage image = picturegen::render(spec);
+            picturegen::savePng(image, QDir(outputFolder).filePath(spec.file));
+            drawn.emplace_back(spec.file, image);
+        }
+        if (!sheetPath.isEmpty())
+            picturegen::savePng(contactSheet(drawn), sheetPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "picturegen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+// Whole-surface patterns: spherical aberration, closed bands, the catalogue of five surfaces and
+// the centres of wide bands.
+
+#include "pictures.h"
+#include "scenes.h"
+
+#include <cmath>
+
+namespace picturegen {
+
+using ronchi::AxisBand;
+using ronchi::Ronchigram;
+using ronchi::Surface;
+
+namespace {
+
+// A sphere with overall spherical aberration. `shift` is how far the rim's centre of curvature
+// lies beyond the vertex's (mm): the edge is low, as on a paraboloid.
+Surface aberratedSphere(double shift) {
+    // w = A (r/a)^4 moves the centre of curvature by -R² w'/r = -4 A R² r² / a⁴.
+    const double edgeHeight = -shift * kAperture * kAperture / (4.0 * kRadius * kRadius);
+    Surface s(kDiameter, kRadius);
+    s.add(ronchi::sphericalAberration(kAperture, edgeHeight));
+    return s;
+}
+
+BandStyle stippled() {
+    BandStyle style;
+    style.dark = Fill::Stipple;
+    return style;
+}
+
+void labelledBar(Canvas& c, QPointF a, QPointF b, const QString& label) {
+    c.dimension(a, b, 4, 2);
+    boxedLabel(c, (a + b) / 2.0, label, 13, true);
+}
+
+} // namespace
+
+void drawConvergeDiverge(Canvas& c) {
+    const Surface surface = aberratedSphere(1.8);
+    // Inside, three bands that close in towards the rim; outside, three that spread, with slivers
+    // of the next bands beside their middles.
+    drawDisc(c, Ronchigram(surface, kPeriod, -2.0, AxisBand::Dark), {70, 64}, 58, stippled());
+    drawDisc(c, Ronchigram(surface, kPeriod, 6.63, AxisBand::Dark), {207, 64}, 58, stippled());
+}
+
+void drawCentreSpan(Canvas& c) {
+    const Ronchigram ronchigram(aberratedSphere(1.82), kPeriod, -4.28, AxisBand::Bright);
+    const MirrorView view = MirrorView::disc(ronchigram.surface(), {111, 108}, 100);
+    c.drawBands(ronchigram, view, stippled());
+    drawRim(c, view, kAperture);
+
+    const double labelY = 0.5 * kAperture;
+    for (int band : {-1, 0, 1}) {
+        const double x = band == 0 ? 0.0 : fringeX(ronchigram, band, labelY, band);
+        boxedLabel(c, view.toPixel(x, labelY), band == 0 ? "0" : "1", 13, true);
+    }
+    // The diameter, and just above it the span from band 1 to band 0.
+    const QPointF centre = view.toPixel(0.0, 0.0);
+    c.line({centre.x() - 106, centre.y()}, {centre.x() + 106, centre.y()});
+    const double band1 = view.toPixel(fringeX(ronchigram, -1.0, 0.0, -1), 0.0).x();
+    c.painter().fillRect(QRectF(band1, centre.y() - 7, centre.x() - band1, 4), Qt::black);
+}
+
+void drawBendAmount(Canvas& c) {
+    const Ronchigram ronchigram(aberratedSphere(3.54), kPeriod, -3.93, AxisBand::Bright);
+    const MirrorView view = MirrorView::disc(ronchigram.surface(), {113, 106}, 100);
+    c.drawBands(ronchigram, view, stippled());
+    drawRim(c, view, kAperture);
+
+    const double band1 = fringeX(ronchigram, -1.0, 0.0, -1);
+    const double x0 = view.toPixel(0.0, 0.0).x(), x1 = view.toPixel(band1, 0.0).x();
+    const double top = view.centre.y() - 104, barA = 226, barB = 248;
+    c.line({x0, top}, {x0, barB + 4});
+    c.line({x1, top}, {x1, barB + 4});
+
+    // The moved middle of band 1 near its lower end, carried down to the bar a.
+    const QPointF end = fringeLowerEnd(ronchigram, -1.0, -1, 0.04);
+    const QPointF mark = view.toPixel(end.x(), end.y());
+    c.line(mark + QPointF(0, -10), mark + QPointF(0, 6), 2);
+    c.dottedLine(mark + QPointF(0, 8), {mark.x(), barA});
+    labelledBar(c, {x1, barA}, {mark.x(), barA}, "");
+    c.text({(x1 + mark.x()) / 2, barA + 11}, "a", 13, Qt::AlignCenter, true);
+    c.dimension({x1, barB}, {x0, barB}, 4, 2);
+    c.text({x1, barB + 12}, "1", 13, Qt::AlignCenter, true);
+    c.text({(x0 + x1) / 2, barB + 12}, "b", 13, Qt::AlignCenter, true);
+    c.text({x0, barB + 12}, "0", 13, Qt::AlignCenter, true);
+
+    // A scale of dots a tenth of the radius apart across the diameter.
+    for (int k = -10; k <= 10; ++k) {
+        const QPointF p = view.toPixel(k * kAperture / 10.0, 0.0);
+        c.painter().fillRect(QRectF(p.x() - 1, 274, 2, k % 5 == 0 ? 4 : 2), Qt::black);
+    }
+}
+
+void drawClosedBands(Canvas& c) {
+    // A fast paraboloid through a fine grating: towards the mirror the bands open; between the
+    // paraxial and marginal centres they close into D-shaped loops around a broad central band.
+    const double radius = 1200.0, period = 0.169;
+    const Surface paraboloid(kDiameter, radius, -1.0);
+    const Ronchigram open(paraboloid, period, -0.75, AxisBand::Dark);
+    const Ronchigram closed(paraboloid, period, 3.0, AxisBand::Dark);
+    for (const auto& [r, x] : {std::pair{&open, 74.0}, std::pair{&closed, 223.0}}) {
+        drawDisc(c, *r, {x, 72}, 66);
+        drawRim(c, MirrorView::disc(paraboloid, {x, 72}, 66), kAperture);
+    }
+}
+
+void drawFiveSurfaces(Canvas& c) {
+    const double inside = -1.0;
+    Surface sphere(kDiameter, kRadius);
+    Surface parabola(kDiameter, 1200.0, -1.0);
+    Surface raisedZone(kDiameter, kRadius);
+    raisedZone.add(ronchi::raisedZone(kAperture, 0.62, 0.1, 1.5e-4));
+    Surface twoSpheres(kDiameter, kRadius);
+    twoSpheres.add(ronchi::centralSphere(kAperture, 0.55, 1.3e-3));
+    Surface turnedEdge(kDiameter, kRadius);
+    turnedEdge.add(ronchi::turnedEdge(kAperture, 0.85, 1.2e-3, 4.0));
+
+    const Ronchigram cases[] = {
+        {sphere, kPeriod, inside * offsetFor(1.7, false), AxisBand::Dark},
+        {parabola, kPeriod, -2.0, AxisBand::Dark},
+        {raisedZone, kPeriod, inside * offsetFor(9.0, false), AxisBand::Dark},
+        {twoSpheres, kPeriod, inside * offsetFor(9.0, false), AxisBand::Dark},
+        {turnedEdge, kPeriod, inside * offsetFor(6.0, false), AxisBand::Dark},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const QPointF centre(52 + 95 * i, 46);
+        drawDisc(c, cases[i], centre, 37);
+        drawRim(c, MirrorView::disc(sphere, centre, 37), kAperture);
+        c.text(centre + QPointF(-43, -34), QString(QChar('A' + i)), 13, Qt::AlignCenter, true);
+    }
+}
+
+void drawFringeCentres(Canvas& c) {
+    // Left: three wide bands over a central hill, the middle one pinched; dashed curves follow
+    // the middles of the light bands.
+    Surface hill(kDiameter, kRadius);
+    hill.add(ronchi::bump(kAperture, 0.0, 0.0, 0.35, 1.2e-4));
+    const Ronchigram pinched(hill, kPeriod, offsetFor(1.7, true), AxisBand::Dark);
+    const MirrorView left = MirrorView::disc(hill, {92, 92}, 86);
+    c.drawBands(pinched, left, stippled());
+    drawRim(c, left, kAperture);
+    for (int side : {-1, 1})
+        c.dashedPolyline(
+            fringeContour(pinched, left, 0.5 * side, side, kAperture, -kAperture, 120));
+
+    // Right: enlarged pieces. A straight band with its middle; the bare middle of a flaring band;
+    // that band, whose middle runs well off the middle of its stipple.
+    Surface sphere(kDiameter, kRadius);
+    const Ronchigram straight(sphere, kPeriod, offsetFor(6.67, true), AxisBand::Dark);
+    Surface edged(kDiameter, kRadius);
+    edged.add(ronchi::turnedEdge(kAperture, 0.8, 1.15e-3, 2.0));
+    const Ronchigram flaring(edged, kPeriod, offsetFor(6.67, false), AxisBand::Dark);
+
+    const double scale = 2.2;
+    const QRect pieces[] = {{200, 8, 62, 170}, {276, 8, 62, 170}, {352, 8, 62, 170}};
+    const MirrorView straightView{{pieces[0].center().x() - 0.3 * kAperture * scale, 8 - 0.0},
+                                  scale};
+    c.drawBands(straight, straightView, stippled(), pieces[0]);
+    c.polyline(fringeContour(straight, straightView, 1.0, 1, 0.0, -77.0), 1);
+
+    const MirrorView flareView{
+        {pieces[2].left() - 0.22 * kAperture * scale, 8 + 0.2 * kAperture * scale}, scale};
+    c.drawBands(flaring, flareView, stippled(), pieces[2]);
+    const QPolygonF middle = fringeContour(flaring, flareView, -1.0, 1, -20.0, -99.0);
+    c.polyline(middle, 1);
+    c.polyline(middle.translated(pieces[1].left() - pieces[2].left(), 0), 1);
+    for (const QRect& piece : pieces)
+        c.painter().drawRect(piece.adjusted(-1, -1, 0, 0));
+}
+
+} // namespace picturegen

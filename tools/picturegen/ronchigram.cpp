@@ -1,0 +1,87 @@
+#include "ronchigram.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ronchi {
+
+double crossingFirstOrder(const Surface& surface, double offset, double x, double y) {
+    const double R = surface.radiusOfCurvature();
+    const double r2 = x * x + y * y;
+    return -(2.0 * offset / R) * x - (surface.conic() * r2 / (R * R)) * x -
+           2.0 * R * surface.errorSlope(x, y).dx;
+}
+
+double crossingExact(const Surface& surface, double offset, double x, double y) {
+    const double plane = surface.radiusOfCurvature() + offset;
+    const double z = surface.sag(x, y);
+    const Slope slope = surface.sagSlope(x, y);
+
+    // Incoming ray from the source on the axis in the grating plane to the mirror point.
+    double ix = x, iy = y, iz = z - plane;
+    const double inLength = std::sqrt(ix * ix + iy * iy + iz * iz);
+    ix /= inLength, iy /= inLength, iz /= inLength;
+
+    double nx = -slope.dx, ny = -slope.dy, nz = 1.0;
+    const double normalLength = std::sqrt(nx * nx + ny * ny + nz * nz);
+    nx /= normalLength, ny /= normalLength, nz /= normalLength;
+
+    const double along = ix * nx + iy * ny + iz * nz;
+    const double vx = ix - 2.0 * along * nx;
+    const double vz = iz - 2.0 * along * nz;
+    const double t = (plane - z) / vz;
+    return x + t * vx;
+}
+
+double linePairsAcross(double diameter, double radius, double period, double offset) {
+    return 2.0 * std::abs(offset) * diameter / (period * radius);
+}
+
+double offsetForLinePairs(const Surface& surface, double period, double linePairs, bool inside) {
+    const double distance =
+        linePairs * period * surface.radiusOfCurvature() / (2.0 * surface.diameter());
+    return inside ? -distance : distance;
+}
+
+Ronchigram::Ronchigram(Surface surface, double period, double offset, AxisBand axisBand,
+                       Trace trace)
+    : m_surface(std::move(surface)), m_period(period), m_offset(offset), m_axisBand(axisBand),
+      m_trace(trace) {}
+
+double Ronchigram::fringe(double x, double y) const {
+    const double u = m_trace == Trace::Exact ? crossingExact(m_surface, m_offset, x, y)
+                                             : crossingFirstOrder(m_surface, m_offset, x, y);
+    return u / m_period;
+}
+
+int Ronchigram::stripe(double x, double y) const {
+    return static_cast<int>(std::floor(2.0 * fringe(x, y) + 0.5));
+}
+
+Tone Ronchigram::tone(double x, double y) const {
+    if (!m_surface.contains(x, y))
+        return Tone::Outside;
+    const bool axisTone = stripe(x, y) % 2 == 0;
+    const bool bright = axisTone == (m_axisBand == AxisBand::Bright);
+    return bright ? Tone::Bright : Tone::Dark;
+}
+
+double Ronchigram::solveRow(double target, double y, double xFrom, double xTo) const {
+    double lowValue = fringe(xFrom, y) - target;
+    const double highValue = fringe(xTo, y) - target;
+    if (lowValue * highValue > 0.0)
+        return std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 60; ++i) {
+        const double mid = 0.5 * (xFrom + xTo);
+        const double midValue = fringe(mid, y) - target;
+        if ((midValue < 0.0) == (lowValue < 0.0)) {
+            xFrom = mid;
+            lowValue = midValue;
+        } else {
+            xTo = mid;
+        }
+    }
+    return 0.5 * (xFrom + xTo);
+}
+
+} // namespace ronchi

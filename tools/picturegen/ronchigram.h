@@ -1,0 +1,60 @@
+#pragma once
+
+#include "surface.h"
+
+namespace ronchi {
+
+// Where the ray from mirror point (x, y) meets the grating plane z = R + offset, measured across
+// the grating lines (along x). The light source moves with the grating; offset < 0 is inside the
+// centre of curvature, offset > 0 outside.
+double crossingFirstOrder(const Surface& surface, double offset, double x, double y);
+double crossingExact(const Surface& surface, double offset, double x, double y);
+
+// Line pairs across the diameter of a sphere: N = 2|d| D / (p R).
+double linePairsAcross(double diameter, double radius, double period, double offset);
+
+// The offset, inside (negative) or outside (positive), that shows a sphere of this size with
+// `linePairs` line pairs across its diameter.
+double offsetForLinePairs(const Surface& surface, double period, double linePairs, bool inside);
+
+enum class Trace { FirstOrder, Exact };
+enum class AxisBand { Bright, Dark };
+enum class Tone : unsigned char { Outside, Bright, Dark };
+
+// The band pattern of a surface seen through a grating of line-pair period `period`.
+//
+// A point is bright when floor(2u/p + phi) is even. phi = 1/2 puts the middle of a bright band on
+// the axis (AxisBand::Bright) and phi = 3/2 the middle of a dark band.
+class Ronchigram {
+public:
+    Ronchigram(Surface surface, double period, double offset, AxisBand axisBand = AxisBand::Bright,
+               Trace trace = Trace::Exact);
+
+    const Surface& surface() const { return m_surface; }
+    double period() const { return m_period; }
+    double offset() const { return m_offset; }
+    AxisBand axisBand() const { return m_axisBand; }
+
+    // The grating crossing in periods, u / p. Whole numbers are the middles of the bands of the
+    // kind that lies on the axis, half numbers the middles of the other kind.
+    double fringe(double x, double y) const;
+
+    // Counts half periods from the axis: stripe k is centred on fringe k / 2, so even stripes
+    // share the tone of the axis band.
+    int stripe(double x, double y) const;
+
+    Tone tone(double x, double y) const;
+
+    // The x in [xFrom, xTo] on the row y where the fringe equals `target`, found by bisection;
+    // NaN when the fringe does not pass through the target between the two ends.
+    double solveRow(double target, double y, double xFrom, double xTo) const;
+
+private:
+    Surface m_surface;
+    double m_period;
+    double m_offset;
+    AxisBand m_axisBand;
+    Trace m_trace;
+};
+
+} // namespace ronchi

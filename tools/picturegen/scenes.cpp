@@ -1,0 +1,69 @@
+#include "scenes.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <cmath>
+
+namespace picturegen {
+
+double offsetFor(double linePairs, bool inside, double radius, double period) {
+    return ronchi::offsetForLinePairs(ronchi::Surface(kDiameter, radius), period, linePairs,
+                                      inside);
+}
+
+double fringeX(const ronchi::Ronchigram& r, double target, double y, int side) {
+    const double a = r.surface().apertureRadius();
+    const double reach = std::sqrt(std::max(0.0, a * a - y * y));
+    return side < 0 ? r.solveRow(target, y, -reach, 0.0) : r.solveRow(target, y, 0.0, reach);
+}
+
+QPointF fringeLowerEnd(const ronchi::Ronchigram& r, double target, int side, double rimMargin) {
+    const double a = r.surface().apertureRadius();
+    QPointF last(fringeX(r, target, 0.0, side), 0.0);
+    for (double y = 0.0; y > -a; y -= a / 400.0) {
+        const double x = fringeX(r, target, y, side);
+        if (std::isnan(x) || std::hypot(x, y) > a * (1.0 - rimMargin))
+            break;
+        last = {x, y};
+    }
+    return last;
+}
+
+QPolygonF fringeContour(const ronchi::Ronchigram& r, const MirrorView& view, double target,
+                        int side, double yFrom, double yTo, int steps) {
+    QPolygonF points;
+    for (int i = 0; i <= steps; ++i) {
+        const double y = yFrom + (yTo - yFrom) * i / steps;
+        const double x = fringeX(r, target, y, side);
+        if (!std::isnan(x))
+            points << view.toPixel(x, y);
+    }
+    return points;
+}
+
+void drawRim(Canvas& c, const MirrorView& view, double aperture, int width) {
+    const double radius = view.toPixels(aperture);
+    c.painter().setPen(QPen(c.ink(), width));
+    c.painter().setBrush(Qt::NoBrush);
+    c.painter().drawEllipse(view.centre, radius, radius);
+}
+
+void boxedLabel(Canvas& c, QPointF centre, const QString& text, int pixelSize, bool bold) {
+    QFont font("Liberation Sans");
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    const QRect box(int(std::round(centre.x())) - metrics.horizontalAdvance(text) / 2 - 2,
+                    int(std::round(centre.y())) - metrics.ascent() / 2 - 3,
+                    metrics.horizontalAdvance(text) + 4, metrics.ascent() + 5);
+    c.painter().fillRect(box, c.ink() == Qt::white ? Qt::black : Qt::white);
+    c.text(centre, text, pixelSize, Qt::AlignCenter, bold);
+}
+
+void drawDisc(Canvas& c, const ronchi::Ronchigram& r, QPointF centre, double radiusPx,
+              const BandStyle& style) {
+    c.drawBands(r, MirrorView::disc(r.surface(), centre, radiusPx), style);
+}
+
+} // namespace picturegen

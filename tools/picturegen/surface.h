@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace ronchi {
+
+// Partial derivatives of a height with respect to x and y on the mirror face.
+struct Slope {
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+// One departure from the ideal conic, in millimetres of surface height (positive is high).
+class HeightError {
+public:
+    virtual ~HeightError() = default;
+    virtual double height(double x, double y) const = 0;
+    virtual Slope slope(double x, double y) const = 0;
+};
+
+// A concave conic mirror with its height errors. The vertex is at the origin and z points towards
+// the tester; all lengths are in millimetres.
+class Surface {
+public:
+    Surface(double diameter, double radiusOfCurvature, double conic = 0.0);
+
+    double diameter() const { return m_diameter; }
+    double apertureRadius() const { return m_diameter / 2.0; }
+    double radiusOfCurvature() const { return m_radius; }
+    double conic() const { return m_conic; }
+    bool contains(double x, double y) const;
+
+    // Adds a height error built by one of the functions below; returns *this for chaining.
+    Surface& add(std::shared_ptr<const HeightError> error);
+
+    double sag(double x, double y) const;
+    Slope sagSlope(double x, double y) const;
+    double error(double x, double y) const;
+    Slope errorSlope(double x, double y) const;
+
+private:
+    double m_diameter;
+    double m_radius;
+    double m_conic;
+    std::vector<std::shared_ptr<const HeightError>> m_errors;
+};
+
+// The height errors below take their positions and widths as fractions of the aperture radius
+// `a`, and their heights in millimetres.
+
+// The edge falls by `depth` at the rim, starting at `start`: w = -depth * ((r - r0) / (a -
+// r0))^power. power 2 rolls off evenly (straight band ends), 3 and 4 ever more abruptly (curved,
+// hooked).
+std::shared_ptr<const HeightError> turnedEdge(double a, double start, double depth, double power);
+
+// A deeper sphere polished into the centre out to `junction`, `depth` below the outer sphere at
+// the vertex; the slope changes abruptly where the two meet.
+std::shared_ptr<const HeightError> centralSphere(double a, double junction, double depth);
+
+// A round raised zone (negative height: a trough) with a cos² section centred on `centre`,
+// flat outside centre ± halfWidth. Its flanks are steepest at centre ± halfWidth / 2.
+std::shared_ptr<const HeightError> raisedZone(double a, double centre, double halfWidth,
+                                              double height);
+
+// A Gaussian hill (positive height) or crater (negative) of 1/e radius `radius` centred at
+// (x0, y0); a central hill or crater has x0 = y0 = 0.
+std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double radius,
+                                        double height);
+
+// Overall spherical aberration: w = edgeHeight * (r / a)^4.
+std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight);
+
+} // namespace ronchi
