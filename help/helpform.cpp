@@ -2,10 +2,11 @@
 
 #include "help/picture_table.h"
 #include "platform/controls.h"
+#include "platform/picture.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 using namespace platform;
 
@@ -25,11 +26,25 @@ QStringList helpTextLines(const QString& textFile) {
     return lines;
 }
 
+namespace {
+
+// Every line of a help list is one 13 px item.
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
+
+} // namespace
+
 QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& bounds,
                           const QStringList& lines) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(objectName));
     list->setGeometry(bounds);
+    list->setItemDelegate(new LineDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,22 +54,8 @@ QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& 
     QPalette colours = list->palette();
     colours.setColor(QPalette::Base, clWindow);
     list->setPalette(colours);
-    for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line, list);
-        item->setSizeHint(QSize(bounds.width(), kItemHeight));
-    }
+    list->addItems(lines);
     return list;
-}
-
-QLabel* makeHelpPicture(QWidget* parent, const char* objectName, const QRect& frame,
-                        const QString& pictureFile) {
-    auto* picture = new QLabel(parent);
-    picture->setObjectName(QString::fromLatin1(objectName));
-    picture->setGeometry(frame);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setScaledContents(false);
-    picture->setPixmap(QPixmap(QStringLiteral(":/pictures/") + pictureFile));
-    return picture;
 }
 
 HelpForm::HelpForm(const HelpScreenData& data)
@@ -68,8 +69,9 @@ HelpForm::HelpForm(const HelpScreenData& data)
         QString::fromLatin1(data.className).mid(1)); // TKestrovaFooForm -> KestrovaFooForm
     for (const HelpPictureFrame& frame : data.pictures) {
         const std::string_view file = kestrova::pictureFile(data.className, frame.control);
-        QLabel* picture = makeHelpPicture(this, frame.control, frame.frame,
-                                          QString::fromUtf8(file.data(), file.size()));
+        auto* picture = new Picture(this, frame.control, frame.frame,
+                                    QStringLiteral(":/pictures/") +
+                                        QString::fromUtf8(file.data(), file.size()));
         (QLatin1String(frame.control) == QLatin1String("Image1") ? Image1 : Image2) = picture;
     }
     ListBox1 = makeHelpList(this, "ListBox1", data.list,

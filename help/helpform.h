@@ -7,8 +7,11 @@
 
 #include <vector>
 
-class QLabel;
 class QListWidget;
+
+namespace platform {
+class Picture;
+}
 
 // A help screen: stay-on-top, maximized, one or two pictures at the top and
 // a list of fixed text lines, all at fixed positions. Its content comes from
@@ -32,8 +35,8 @@ class HelpForm : public platform::FormWindow {
 public:
     explicit HelpForm(const HelpScreenData& data);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
+    platform::Picture* Image1 = nullptr;
+    platform::Picture* Image2 = nullptr;
     QListWidget* ListBox1 = nullptr;
 };
 
@@ -44,7 +47,3 @@ QStringList helpTextLines(const QString& textFile);
 // vertical scroll bar only when the lines do not fit.
 QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& bounds,
                           const QStringList& lines);
-
-// A picture control showing a bitmap resource at its natural size.
-QLabel* makeHelpPicture(QWidget* parent, const char* objectName, const QRect& frame,
-                        const QString& pictureFile);

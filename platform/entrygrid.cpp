@@ -58,6 +58,8 @@ EntryGrid::EntryGrid(QWidget* parent, const char* objectName, const QRect& bound
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // No editing on a click into the chosen cell: its delayed editor would
+    // swallow what the user types straight after the click.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(false);
