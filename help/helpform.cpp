@@ -55,6 +55,10 @@ QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& 
     colours.setColor(QPalette::Base, clWindow);
     list->setPalette(colours);
     list->addItems(lines);
+    // The first line is current but not highlighted until the user clicks a line.
+    if (list->count() > 0)
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                QItemSelectionModel::NoUpdate);
     return list;
 }
 
