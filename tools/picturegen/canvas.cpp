@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace picturegen {
 
@@ -77,7 +78,7 @@ void Canvas::fillPixel(int x, int y, Fill fill) {
         setPixel(x, y, false);
         break;
     case Fill::Stipple:
-        setPixel(x, y, pixelNoise(x, y, 1) >= 0.5);
+        setPixel(x, y, pixelNoise(x, y, 1) >= 0.62);
         break;
     case Fill::LightSpeckle:
         setPixel(x, y, pixelNoise(x, y, 2) >= 0.06);
@@ -107,6 +108,40 @@ void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& v
             fillPixel(px, py, fill);
         }
     }
+}
+
+void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
+                            double target, QRect area, bool halo) {
+    area &= m_image.rect();
+    // Which side of the target each pixel centre lies on, with a one-pixel border around.
+    const int w = area.width() + 2, h = area.height() + 2;
+    std::vector<signed char> side(std::size_t(w) * h, 0);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const QPointF m = view.toMirror(area.left() + i - 1, area.top() + j - 1);
+            if (ronchigram.surface().contains(m.x(), m.y()))
+                side[std::size_t(j) * w + i] = ronchigram.fringe(m.x(), m.y()) >= target ? 1 : -1;
+        }
+    }
+    std::vector<QPoint> line;
+    for (int j = 1; j < h - 1; ++j) {
+        for (int i = 1; i < w - 1; ++i) {
+            const signed char here = side[std::size_t(j) * w + i];
+            const signed char right = side[std::size_t(j) * w + i + 1];
+            const signed char below = side[std::size_t(j + 1) * w + i];
+            if (here != 0 && ((right != 0 && right != here) || (below != 0 && below != here)))
+                line.emplace_back(area.left() + i - 1, area.top() + j - 1);
+        }
+    }
+    const bool ink = m_ink == Qt::white;
+    if (halo)
+        for (const QPoint& p : line)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (area.contains(p.x() + dx, p.y() + dy))
+                        setPixel(p.x() + dx, p.y() + dy, !ink);
+    for (const QPoint& p : line)
+        setPixel(p.x(), p.y(), ink);
 }
 
 void Canvas::text(QPointF anchor, const QString& text, int pixelSize, Qt::Alignment align,
@@ -181,6 +216,18 @@ void Canvas::dottedCircle(QPointF centre, double radius, double spacing) {
         const double angle = 2.0 * M_PI * i / dots;
         setPixel(int(std::floor(centre.x() + radius * std::cos(angle))),
                  int(std::floor(centre.y() + radius * std::sin(angle))), m_ink == Qt::white);
+    }
+}
+
+void Canvas::invertLine(QPointF from, QPointF to) {
+    const QPointF along = to - from;
+    const int steps =
+        std::max(1, int(std::ceil(std::max(std::abs(along.x()), std::abs(along.y())))));
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = from + along * (double(i) / steps);
+        const int x = int(std::floor(p.x())), y = int(std::floor(p.y()));
+        if (x >= 0 && y >= 0 && x < width() && y < height())
+            setPixel(x, y, !isWhite(x, y));
     }
 }
 

@@ -55,6 +55,11 @@ public:
     void drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
                    const BandStyle& style, QRect area = {});
 
+    // Marks the pixels of `area` where the fringe passes through `target`: a one-pixel line of any
+    // direction, e.g. the middle of a band. With `halo` its neighbours are cleared to white first.
+    void drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view, double target,
+                        QRect area, bool halo = false);
+
     void text(QPointF anchor, const QString& text, int pixelSize,
               Qt::Alignment align = Qt::AlignCenter, bool bold = false);
     void line(QPointF from, QPointF to, int width = 1);
@@ -64,6 +69,8 @@ public:
     // Dotted lines and circles put single dots `spacing` pixels apart, which stays crisp at 1 bit.
     void dottedLine(QPointF from, QPointF to, double spacing = 3.0);
     void dottedCircle(QPointF centre, double radius, double spacing = 3.0);
+    // Flips every pixel along the line, so that it shows over both tones of a band pattern.
+    void invertLine(QPointF from, QPointF to);
     void dashedPolyline(const QPolygonF& points, double dash = 4.0, double gap = 3.0);
     void polyline(const QPolygonF& points, int width = 1);
 

@@ -30,19 +30,14 @@ BandStyle stippled() {
     return style;
 }
 
-void labelledBar(Canvas& c, QPointF a, QPointF b, const QString& label) {
-    c.dimension(a, b, 4, 2);
-    boxedLabel(c, (a + b) / 2.0, label, 13, true);
-}
-
 } // namespace
 
 void drawConvergeDiverge(Canvas& c) {
-    const Surface surface = aberratedSphere(1.8);
+    const Surface surface = aberratedSphere(1.3);
     // Inside, three bands that close in towards the rim; outside, three that spread, with slivers
     // of the next bands beside their middles.
-    drawDisc(c, Ronchigram(surface, kPeriod, -2.0, AxisBand::Dark), {70, 64}, 58, stippled());
-    drawDisc(c, Ronchigram(surface, kPeriod, 6.63, AxisBand::Dark), {207, 64}, 58, stippled());
+    drawDisc(c, Ronchigram(surface, kPeriod, -2.5, AxisBand::Dark), {70, 64}, 58, stippled());
+    drawDisc(c, Ronchigram(surface, kPeriod, 6.0, AxisBand::Dark), {207, 64}, 58, stippled());
 }
 
 void drawCentreSpan(Canvas& c) {
@@ -64,7 +59,7 @@ void drawCentreSpan(Canvas& c) {
 }
 
 void drawBendAmount(Canvas& c) {
-    const Ronchigram ronchigram(aberratedSphere(3.54), kPeriod, -3.93, AxisBand::Bright);
+    const Ronchigram ronchigram(aberratedSphere(4.1), kPeriod, -3.6, AxisBand::Bright);
     const MirrorView view = MirrorView::disc(ronchigram.surface(), {113, 106}, 100);
     c.drawBands(ronchigram, view, stippled());
     drawRim(c, view, kAperture);
@@ -80,7 +75,7 @@ void drawBendAmount(Canvas& c) {
     const QPointF mark = view.toPixel(end.x(), end.y());
     c.line(mark + QPointF(0, -10), mark + QPointF(0, 6), 2);
     c.dottedLine(mark + QPointF(0, 8), {mark.x(), barA});
-    labelledBar(c, {x1, barA}, {mark.x(), barA}, "");
+    c.dimension({x1, barA}, {mark.x(), barA}, 4, 2);
     c.text({(x1 + mark.x()) / 2, barA + 11}, "a", 13, Qt::AlignCenter, true);
     c.dimension({x1, barB}, {x0, barB}, 4, 2);
     c.text({x1, barB + 12}, "1", 13, Qt::AlignCenter, true);
@@ -112,17 +107,17 @@ void drawFiveSurfaces(Canvas& c) {
     Surface sphere(kDiameter, kRadius);
     Surface parabola(kDiameter, 1200.0, -1.0);
     Surface raisedZone(kDiameter, kRadius);
-    raisedZone.add(ronchi::raisedZone(kAperture, 0.62, 0.1, 1.5e-4));
+    raisedZone.add(ronchi::raisedZone(kAperture, 0.62, 0.12, 6e-5));
     Surface twoSpheres(kDiameter, kRadius);
-    twoSpheres.add(ronchi::centralSphere(kAperture, 0.55, 1.3e-3));
+    twoSpheres.add(ronchi::centralSphere(kAperture, 0.6, 1.5e-3));
     Surface turnedEdge(kDiameter, kRadius);
     turnedEdge.add(ronchi::turnedEdge(kAperture, 0.85, 1.2e-3, 4.0));
 
     const Ronchigram cases[] = {
-        {sphere, kPeriod, inside * offsetFor(1.7, false), AxisBand::Dark},
+        {sphere, kPeriod, inside * offsetFor(3.6, false), AxisBand::Dark},
         {parabola, kPeriod, -2.0, AxisBand::Dark},
         {raisedZone, kPeriod, inside * offsetFor(9.0, false), AxisBand::Dark},
-        {twoSpheres, kPeriod, inside * offsetFor(9.0, false), AxisBand::Dark},
+        {twoSpheres, kPeriod, inside * offsetFor(7.0, false), AxisBand::Dark},
         {turnedEdge, kPeriod, inside * offsetFor(6.0, false), AxisBand::Dark},
     };
     for (int i = 0; i < 5; ++i) {
@@ -137,8 +132,8 @@ void drawFringeCentres(Canvas& c) {
     // Left: three wide bands over a central hill, the middle one pinched; dashed curves follow
     // the middles of the light bands.
     Surface hill(kDiameter, kRadius);
-    hill.add(ronchi::bump(kAperture, 0.0, 0.0, 0.35, 1.2e-4));
-    const Ronchigram pinched(hill, kPeriod, offsetFor(1.7, true), AxisBand::Dark);
+    hill.add(ronchi::bump(kAperture, 0.0, 0.0, 0.35, 3e-4));
+    const Ronchigram pinched(hill, kPeriod, offsetFor(3.2, true), AxisBand::Dark);
     const MirrorView left = MirrorView::disc(hill, {92, 92}, 86);
     c.drawBands(pinched, left, stippled());
     drawRim(c, left, kAperture);
@@ -146,27 +141,26 @@ void drawFringeCentres(Canvas& c) {
         c.dashedPolyline(
             fringeContour(pinched, left, 0.5 * side, side, kAperture, -kAperture, 120));
 
-    // Right: enlarged pieces. A straight band with its middle; the bare middle of a flaring band;
-    // that band, whose middle runs well off the middle of its stipple.
-    Surface sphere(kDiameter, kRadius);
-    const Ronchigram straight(sphere, kPeriod, offsetFor(6.67, true), AxisBand::Dark);
-    Surface edged(kDiameter, kRadius);
-    edged.add(ronchi::turnedEdge(kAperture, 0.8, 1.15e-3, 2.0));
-    const Ronchigram flaring(edged, kPeriod, offsetFor(6.67, false), AxisBand::Dark);
+    // Right: enlarged pieces of the lower right quarter of a mirror, 14 to 66 mm from the centre
+    // line. A sphere's straight band with its middle; the bare middle of a band of a paraboloid
+    // seen outside, where the band passes the zone of least slope change; that band itself,
+    // widening and sweeping sideways, its middle well off the middle of its stipple.
+    const Ronchigram straight(Surface(kDiameter, kRadius), kPeriod, offsetFor(5.0, true),
+                              AxisBand::Dark);
+    const Ronchigram flaring(Surface(kDiameter, 1600.0, -1.0), kPeriod, 6.0, AxisBand::Dark);
 
-    const double scale = 2.2;
-    const QRect pieces[] = {{200, 8, 62, 170}, {276, 8, 62, 170}, {352, 8, 62, 170}};
-    const MirrorView straightView{{pieces[0].center().x() - 0.3 * kAperture * scale, 8 - 0.0},
-                                  scale};
-    c.drawBands(straight, straightView, stippled(), pieces[0]);
-    c.polyline(fringeContour(straight, straightView, 1.0, 1, 0.0, -77.0), 1);
-
-    const MirrorView flareView{
-        {pieces[2].left() - 0.22 * kAperture * scale, 8 + 0.2 * kAperture * scale}, scale};
-    c.drawBands(flaring, flareView, stippled(), pieces[2]);
-    const QPolygonF middle = fringeContour(flaring, flareView, -1.0, 1, -20.0, -99.0);
-    c.polyline(middle, 1);
-    c.polyline(middle.translated(pieces[1].left() - pieces[2].left(), 0), 1);
+    const double scale = 1.2, xFrom = 14.0, yFrom = 40.0;
+    const QRect pieces[] = {{204, 8, 62, 170}, {280, 8, 62, 170}, {356, 8, 62, 170}};
+    auto viewOf = [&](const QRect& piece) {
+        return MirrorView{QPointF(piece.left() - xFrom * scale, piece.top() + yFrom * scale),
+                          scale};
+    };
+    c.drawBands(straight, viewOf(pieces[0]), stippled(), pieces[0]);
+    c.drawFringeLine(straight, viewOf(pieces[0]), 1.0, pieces[0], true);
+    c.drawFringeLine(flaring, viewOf(pieces[1]), -1.0, pieces[1]);
+    c.drawBands(flaring, viewOf(pieces[2]), stippled(), pieces[2]);
+    c.drawFringeLine(flaring, viewOf(pieces[2]), -1.0, pieces[2], true);
+    c.setInk(Qt::black);
     for (const QRect& piece : pieces)
         c.painter().drawRect(piece.adjusted(-1, -1, 0, 0));
 }

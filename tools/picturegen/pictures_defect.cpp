@@ -48,7 +48,7 @@ void drawWiderNarrower(Canvas& c) {
     // hill squeezes the dark band on the axis to a thin line.
     const double offset = offsetFor(6.0, true);
     const Ronchigram crater(sphereWithBump(0, 0, 0.3, -6.0e-4), kPeriod, offset, AxisBand::Bright);
-    const Ronchigram hill(sphereWithBump(0, 0, 0.3, 2.6e-3), kPeriod, offset, AxisBand::Dark);
+    const Ronchigram hill(sphereWithBump(0, 0, 0.32, 1.6e-3), kPeriod, offset, AxisBand::Dark);
     BandStyle style;
     style.outside = Fill::Black;
     drawDisc(c, crater, {73, 71}, 67, style);
@@ -134,7 +134,7 @@ void drawRidgeSlope(Canvas& c) {
     // A raised zone centred on 72% of the radius, flanks steepest at 57% and 87%; 4.4 line pairs,
     // grating inside, a dark band down the middle.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::raisedZone(kAperture, 0.72, 0.30, 1.0e-3));
+    surface.add(ronchi::raisedZone(kAperture, 0.72, 0.30, 4.5e-4));
     const Ronchigram ronchigram(surface, kPeriod, offsetFor(4.4, true), AxisBand::Dark);
     const QPointF centre(175, 170);
     const double radiusPx = 150;
@@ -157,24 +157,28 @@ void drawRidgeSlope(Canvas& c) {
     drawRim(c, view, kAperture);
 
     // Band portions on the outer flank (1) and the inner flank (2) in the upper left quarter:
-    // where the zone circle crosses the middle of a band.
-    auto labelCrossings = [&](double zone, const QString& label, int count) {
-        double previous = NAN;
-        int placed = 0;
-        for (double angle = 95.0; angle <= 178.0 && placed < count; angle += 0.25) {
+    // where the zone circle crosses the middle of a band, or, for `edges`, also a band edge.
+    auto labelCrossings = [&](double zone, const QString& label, int count, bool edges) {
+        const double steps = edges ? 4.0 : 2.0;
+        auto level = [&](double angle) {
             const double x = zone * kAperture * std::cos(angle * M_PI / 180.0);
             const double y = zone * kAperture * std::sin(angle * M_PI / 180.0);
-            const double halfBands = std::floor(2.0 * ronchigram.fringe(x, y));
-            if (!std::isnan(previous) && halfBands != previous) {
-                boxedLabel(c, view.toPixel(x, y), label, 11, true);
-                ++placed;
-                angle += 6.0;
-            }
-            previous = std::floor(2.0 * ronchigram.fringe(x, y));
+            return std::floor(steps * ronchigram.fringe(x, y));
+        };
+        int placed = 0;
+        for (double angle = 95.0; angle <= 178.0 && placed < count; angle += 0.25) {
+            if (level(angle) == level(angle - 0.25))
+                continue;
+            const double radians = angle * M_PI / 180.0;
+            boxedLabel(c,
+                       view.toPixel(zone * kAperture * std::cos(radians),
+                                    zone * kAperture * std::sin(radians)),
+                       label, 11, true);
+            ++placed;
         }
     };
-    labelCrossings(0.9, "1", 4);
-    labelCrossings(0.57, "2", 2);
+    labelCrossings(0.9, "1", 4, false);
+    labelCrossings(0.57, "2", 2, true);
 
     // Height and absolute slope across the diameter, each scaled to its own peak.
     auto profile = [&](bool slope, double baseline, double peak) {

@@ -110,7 +110,7 @@ void drawGratingPositionPatterns(Canvas& c) {
 }
 
 void drawGratingSpacing(Canvas& c) {
-    const int barWidth = 18, period = 44, left = 24, top = 50, bottom = 112;
+    const int barWidth = 18, period = 44, left = 24, top = 56, bottom = 122;
     for (int i = 0; i < 6; ++i)
         c.painter().fillRect(QRect(left + i * period, top, barWidth, bottom - top), Qt::black);
 
@@ -121,10 +121,9 @@ void drawGratingSpacing(Canvas& c) {
         c.line({to, leaderFrom}, {to, y + (y < leaderFrom ? -4 : 4)});
         doubleArrow(c, {from + 1, y}, {to - 1, y});
     };
-    bracket(left + barWidth / 2.0, 36, top - 3); // bar centre to bar centre
-    bracket(left + 2 * period + barWidth + (period - barWidth) / 2.0, 16, top - 3); // gap to gap
-    bracket(left + period, 128, bottom + 3); // left edge to left edge
-    c.text({139, 146}, "one period = one line pair", 11, Qt::AlignCenter);
+    bracket(left + barWidth / 2.0, 42, top - 3);                                    // bar centres
+    bracket(left + 2 * period + barWidth + (period - barWidth) / 2.0, 20, top - 3); // gap middles
+    bracket(left + period, 140, bottom + 3);                                        // left edges
 }
 
 void drawTestArrangements(Canvas& c) {
@@ -170,7 +169,8 @@ void drawTestArrangements(Canvas& c) {
             label(c, {gratingX + 12, axisY + 12}, "S");
             for (int side : {-1, 1}) {
                 c.dottedLine({gratingX, axisY + 8}, {mirrorX - 5, axisY + side * halfHeight});
-                c.dottedLine({mirrorX - 5, axisY + side * 9.0}, {54, axisY + side * 9.0});
+                c.dottedLine({mirrorX - 5, axisY + side * halfHeight},
+                             {34, axisY + side * halfHeight});
             }
         } else {
             // Parallel light from a star; the eye with the grating in front of the mirror.
@@ -190,8 +190,9 @@ void drawTestArrangements(Canvas& c) {
         label(c, {gratingX, axisY - 24}, "G");
         doubleArrow(c, {gratingX, axisY + 38}, {opticX, axisY + 38});
         label(c, {(gratingX + opticX) / 2, axisY + 28}, "d");
-        doubleArrow(c, {opticX + 22, axisY - halfHeight}, {opticX + 22, axisY + halfHeight});
-        label(c, {opticX + 34, axisY}, "D");
+        const double dX = k == 1 ? opticX + 22 : opticX + 26;
+        doubleArrow(c, {dX, axisY - halfHeight}, {dX, axisY + halfHeight});
+        label(c, {dX + 12, axisY}, "D");
     }
     c.text({216, 392}, "In all cases   FNO = d / D", 14, Qt::AlignCenter, true);
 }
@@ -203,7 +204,7 @@ void drawEyeInsideOutside(Canvas& c) {
     drawEye(c, pupilLeft, 1.1);
     for (int i = -2; i <= 2; ++i)
         c.line({262, axisY + i * spread / 2}, pupilLeft + QPointF(2, 0));
-    drawGratingEdgeOn(c, 84, axisY, 28);
+    drawGratingEdgeOn(c, 74, axisY, 28);
     // Right: the rays cross well before the grating and spread through it into the eye
     // (outside).
     const QPointF pupilRight(312, axisY), crossing(430, axisY);
@@ -255,9 +256,9 @@ void dottedCurve(Canvas& c, const QPolygonF& points) {
 
 void drawTwoSpheresSection(Canvas& c) {
     // A deeper sphere polished into the centre out to 55% of the radius.
-    const double junction = 0.55 * kAperture, depth = 0.7;
+    const double junction = 0.5 * kAperture, depth = 1.1;
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::centralSphere(kAperture, 0.55, depth));
+    surface.add(ronchi::centralSphere(kAperture, junction / kAperture, depth));
     const Section s{155, 16, 1.42, 14, surface.sag(kAperture, 0)};
     const auto actual = [&](double r) { return surface.sag(r, 0); };
     const auto outer = [&](double r) { return Surface(kDiameter, kRadius).sag(r, 0); };
@@ -280,7 +281,7 @@ void drawRolledEdgeSections(Canvas& c) {
     // An extreme turned edge: the face rolls over and falls away from 70% of the radius.
     Surface surface(kDiameter, kRadius);
     surface.add(ronchi::turnedEdge(kAperture, 0.7, 1.2, 3.0));
-    const Section dish{147, 30, 1.35, 10, Surface(kDiameter, kRadius).sag(kAperture, 0)};
+    const Section dish{147, 12, 1.35, 16, Surface(kDiameter, kRadius).sag(kAperture, 0)};
     c.polyline(
         sectionCurve(dish, -kAperture, kAperture, [&](double r) { return surface.sag(r, 0); }), 2);
     for (int side : {-1, 1})
@@ -300,7 +301,7 @@ void drawEdgeRemovalLines(Canvas& c) {
     surface.add(ronchi::turnedEdge(kAperture, 0.84, 0.8, 2.0));
     const Surface sphere(kDiameter, kRadius);
     const double rimDrop = surface.error(kAperture, 0);
-    const Section s{180, 22, 1.6, 12, sphere.sag(kAperture, 0)};
+    const Section s{180, 4, 1.6, 20, sphere.sag(kAperture, 0)};
     drawBlank(c, s,
               sectionCurve(s, -kAperture, kAperture, [&](double r) { return surface.sag(r, 0); }),
               88);

@@ -24,17 +24,26 @@ Surface sphereWithTurnedEdge(double start, double depth, double power, double ra
 
 // The edge shared by the sphere and the paraboloid of the edge-direction pictures.
 Surface directionEdge(double radius, double conic) {
-    return sphereWithTurnedEdge(0.75, 1.6e-3, 3.0, radius, conic);
+    return sphereWithTurnedEdge(0.8, 1.25e-3, 3.0, radius, conic);
 }
 
 // A paraboloid whose edge falls steeply over the outer tenth: fine fringes crowd along the rim.
-Surface paraboloidWithSteepEdge(double radius) {
-    return sphereWithTurnedEdge(0.9, 2.0e-3, 2.0, radius, -1.0);
+Surface paraboloidWithSteepEdge(double radius, double depth) {
+    return sphereWithTurnedEdge(0.9, depth, 2.0, radius, -1.0);
+}
+
+// A measuring mark that reads over white and black bands alike: a line with end ticks.
+void invertedDimension(Canvas& c, QPointF a, QPointF b, double tick = 4.0) {
+    c.invertLine(a, b);
+    c.invertLine(a + QPointF(0, -tick), a + QPointF(0, -1));
+    c.invertLine(a + QPointF(0, 1), a + QPointF(0, tick));
+    c.invertLine(b + QPointF(0, -tick), b + QPointF(0, -1));
+    c.invertLine(b + QPointF(0, 1), b + QPointF(0, tick));
 }
 
 void dimensionWithLabel(Canvas& c, QPointF a, QPointF b, const QString& label, int size = 12) {
     c.dimension(a, b, 4);
-    boxedLabel(c, (a + b) / 2.0, label, size);
+    boxedLabel(c, (a + b) / 2.0, label, size, true);
 }
 
 } // namespace
@@ -49,12 +58,14 @@ void drawEdgeShapes(Canvas& c) {
     const int middle = (top + bottom) / 2;
 
     const char* names[] = {"STRAIGHT", "CURVED", "HOOKED"};
+    // Power laws 2, 3 and 4; the steeper laws roll off over a narrower rim.
     const double powers[] = {2.0, 3.0, 4.0};
+    const double starts[] = {0.75, 0.8, 0.85};
     // The same edge depth in every column: the hooked edge is no deeper than the straight one.
-    const double depth = 1.15e-3, linePairs = 6.67;
-    const double yTop = -0.22 * kAperture, yBottom = -1.06 * kAperture;
+    const double depth = 6.6e-4, linePairs = 6.67;
+    const double yTop = -0.36 * kAperture, yBottom = -1.03 * kAperture;
     for (int column = 0; column < 3; ++column) {
-        const Surface surface = sphereWithTurnedEdge(0.8, depth, powers[column]);
+        const Surface surface = sphereWithTurnedEdge(starts[column], depth, powers[column]);
         for (int row = 0; row < 2; ++row) {
             const bool inside = row == 0;
             const Ronchigram ronchigram(surface, kPeriod, offsetFor(linePairs, inside));
@@ -63,13 +74,17 @@ void drawEdgeShapes(Canvas& c) {
             const double scale = cell.height() / (yTop - yBottom);
             // The central band sits a quarter of the way across the cell.
             const MirrorView view{
-                QPointF(cell.left() + 0.26 * cell.width(), cell.top() + yTop * scale), scale};
+                QPointF(cell.left() + 0.25 * cell.width(), cell.top() + yTop * scale), scale};
+            // Inside, the crossing grows to the right; outside, it falls.
+            const int neighbour = inside ? 2 : -2;
             BandStyle style;
             style.bright = Fill::White;
             style.dark = Fill::Black;
             style.outside = Fill::Black;
             // Only the central bright band and its neighbour on the right.
-            style.showStripe = [](int stripe) { return stripe == 0 || std::abs(stripe) == 2; };
+            style.showStripe = [neighbour](int stripe) {
+                return stripe == 0 || stripe == neighbour;
+            };
             c.drawBands(ronchigram, view, style, cell);
         }
         c.setInk(Qt::white);
@@ -92,7 +107,7 @@ void drawEdgeDirectionSphere(Canvas& c) {
     const Surface surface = directionEdge(kRadius, 0.0);
     // Inside, the bands turn in; outside, with fewer bands, they flare and close into ovals.
     drawDisc(c, Ronchigram(surface, kPeriod, offsetFor(6.67, true), AxisBand::Dark), {88, 87}, 82);
-    drawDisc(c, Ronchigram(surface, kPeriod, offsetFor(3.3, false), AxisBand::Dark), {262, 87}, 82);
+    drawDisc(c, Ronchigram(surface, kPeriod, offsetFor(4.6, false), AxisBand::Dark), {262, 87}, 82);
 }
 
 void drawEdgeDirectionAspheric(Canvas& c) {
@@ -154,7 +169,7 @@ namespace {
 // The sphere of the edge-turn and band-width help: a turned edge from 0.85 of the radius,
 // 3.85 line pairs, a bright band on the axis, grating inside.
 Ronchigram hookedSphere() {
-    return Ronchigram(sphereWithTurnedEdge(0.85, 3.4e-4, 2.0), kPeriod, offsetFor(3.85, true),
+    return Ronchigram(sphereWithTurnedEdge(0.85, 4.2e-4, 2.0), kPeriod, offsetFor(3.85, true),
                       AxisBand::Bright);
 }
 
@@ -205,37 +220,38 @@ void drawEdgeAsphericInsideOutside(Canvas& c) {
     // A fast paraboloid through a fine grating: between the paraxial and the marginal centre the
     // bands close into nested loops; well outside they are bowed.
     const double radius = 1000.0, period = 0.127;
-    const Surface surface = paraboloidWithSteepEdge(radius);
+    const Surface surface = paraboloidWithSteepEdge(radius, 8e-4);
     BandStyle style;
     style.bright = Fill::White;
     style.dark = Fill::Black;
     style.outside = Fill::Black;
     const Ronchigram loops(surface, period, 3.6, AxisBand::Bright);
-    const Ronchigram bowed(surface, period, 7.5, AxisBand::Bright);
+    const Ronchigram bowed(surface, period, 10.0, AxisBand::Bright);
     const double radiusPx = 74;
     const QPointF centres[] = {{84, 83}, {256, 83}};
     drawDisc(c, loops, centres[0], radiusPx, style);
     drawDisc(c, bowed, centres[1], radiusPx, style);
 
-    // Marks across the central bands just inside the lower rim: the full fringe spacing there.
-    c.setInk(Qt::white);
+    // Marks across the central bands just inside the lower rim: the full fringe spacing there,
+    // from the middle of band 0 to the middle of band 1.
     for (int i = 0; i < 2; ++i) {
         const Ronchigram& r = i == 0 ? loops : bowed;
         const MirrorView view = MirrorView::disc(surface, centres[i], radiusPx);
-        const double y = -0.82 * kAperture;
-        const double right = fringeX(r, 1.0, y, i == 0 ? 1 : -1);
-        if (std::isnan(right))
-            continue;
-        const QPointF a = view.toPixel(0.0, y), b = view.toPixel(right, y);
-        c.line(a + QPointF(0, -4), a + QPointF(0, 4));
-        c.line(b + QPointF(0, -4), b + QPointF(0, 4));
+        // The lowest row, just inside the fine rim fringes, on which band 1 is still found.
+        for (double y = -0.86 * kAperture; y < -0.4 * kAperture; y += 0.01 * kAperture) {
+            const double band1 = fringeX(r, r.fringe(1.0, y) > 0 ? 1.0 : -1.0, y, 1);
+            if (std::isnan(band1))
+                continue;
+            invertedDimension(c, view.toPixel(0.0, y), view.toPixel(band1, y));
+            break;
+        }
     }
 }
 
 void drawBandWidthAspheric(Canvas& c) {
     const double radius = 1600.0;
-    const Surface surface = paraboloidWithSteepEdge(radius);
-    const Ronchigram ronchigram(surface, kPeriod, -1.5, AxisBand::Bright);
+    const Surface surface = paraboloidWithSteepEdge(radius, 1.2e-3);
+    const Ronchigram ronchigram(surface, kPeriod, -2.5, AxisBand::Bright);
     BandStyle style;
     style.outside = Fill::Black;
     const MirrorView view = MirrorView::disc(surface, {109, 101}, 94);
@@ -243,11 +259,11 @@ void drawBandWidthAspheric(Canvas& c) {
 
     // The band width at the outer edge of the good portion, low down: band 0 to band 1.
     c.setInk(Qt::white);
-    const double y = -0.86 * kAperture;
+    const double y = -0.84 * kAperture;
     const double band1 = fringeX(ronchigram, 1.0, y, 1);
     const QPointF a = view.toPixel(0.0, y), b = view.toPixel(band1, y);
-    c.dimension(a, b, 3);
-    boxedLabel(c, (a + b) / 2.0 + QPointF(0, -9), "y", 12, true);
+    invertedDimension(c, a, b);
+    boxedLabel(c, b + QPointF(10, 0), "y", 12, true);
     c.dimension({15, 222}, {203, 222}, 4);
     boxedLabel(c, {109, 222}, "D", 13, true);
 }
@@ -255,8 +271,9 @@ void drawBandWidthAspheric(Canvas& c) {
 void drawParaboloidEdgeFourViews(Canvas& c) {
     const double radius = 1600.0;
     Surface perfect(kDiameter, radius, -1.0);
-    const Surface edged = sphereWithTurnedEdge(0.78, 1.6e-3, 3.0, radius, -1.0);
-    const double inside = -2.0, outside = 5.0;
+    // The edge begins just inside the 80% zone and falls evenly: the bands kink where it starts.
+    const Surface edged = sphereWithTurnedEdge(0.78, 1.2e-3, 2.0, radius, -1.0);
+    const double inside = -2.0, outside = 7.0;
     const Ronchigram views[] = {
         {edged, kPeriod, inside, AxisBand::Dark},
         {perfect, kPeriod, inside, AxisBand::Dark},
