@@ -21,23 +21,23 @@ bool IsBlankEntry(const QString& text) {
     return IsBlankEntry(text.toStdString());
 }
 
+bool AnyBlankEntry(const platform::EntryGrid* grid) {
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (IsBlankEntry(grid->text(row)))
+            return true;
+    return false;
+}
+
 double CellValue(const platform::EntryGrid* grid, int row) {
     return platform::strToFloat(grid->text(row));
 }
 
 bool EssentialDataMissing() {
     const auto* menu = TKestrovaMainForm::instance();
-    for (int row = 0; row < 3; ++row) {
-        if (IsBlankEntry(menu->StringGrid1->text(row))) {
-            ShowWarning(QStringLiteral("           Missing Essential Data        "));
-            return true;
-        }
-    }
-    if (menu->RadioGroup1->itemIndex() == -1) {
+    const bool missing = AnyBlankEntry(menu->StringGrid1) || menu->RadioGroup1->itemIndex() == -1;
+    if (missing)
         ShowWarning(QStringLiteral("           Missing Essential Data        "));
-        return true;
-    }
-    return false;
+    return missing;
 }
 
 EssentialData ReadEssentialData() {

@@ -22,6 +22,9 @@ void ShowWarning(const QString& Message);
 
 bool IsBlankEntry(const QString& text);
 
+// True when any cell of the grid is blank.
+bool AnyBlankEntry(const platform::EntryGrid* grid);
+
 // A cell's text as a number; throws PlatformError for a text that is none.
 double CellValue(const platform::EntryGrid* grid, int row);
 

@@ -72,9 +72,7 @@ void TRonchiIsolatedEstimateForm::Button5Click() {
 }
 
 bool TRonchiIsolatedEstimateForm::LocalDefectDataMissing() {
-    const bool missing = estimate::IsBlankEntry(StringGrid1->text(0)) ||
-                         estimate::IsBlankEntry(StringGrid1->text(1)) ||
-                         RadioGroup1->itemIndex() == -1;
+    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(QStringLiteral("           Missing Local Defect Data        "));
     return missing;

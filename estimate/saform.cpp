@@ -71,9 +71,7 @@ void TRonchiSAestimateForm::Button3Click() {
 }
 
 bool TRonchiSAestimateForm::SADataMissing() {
-    const bool missing = estimate::IsBlankEntry(StringGrid1->text(0)) ||
-                         estimate::IsBlankEntry(StringGrid1->text(1)) ||
-                         RadioGroup1->itemIndex() == -1;
+    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(
             QStringLiteral("           Missing Spherical Aberration Data        "));

@@ -86,10 +86,8 @@ void TRonchiTurnedEdgeEstimateForm::Button4Click() {
 }
 
 bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeDataMissing() {
-    const bool missing = estimate::IsBlankEntry(StringGrid1->text(0)) ||
-                         estimate::IsBlankEntry(StringGrid1->text(1)) ||
-                         estimate::IsBlankEntry(StringGrid1->text(2)) ||
-                         RadioGroup1->itemIndex() == -1 || RadioGroup2->itemIndex() == -1;
+    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1 ||
+                         RadioGroup2->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(QStringLiteral("           Missing Turned Edge Data        "));
     return missing;
