@@ -113,7 +113,7 @@ void drawDefectPhotograph(Canvas& c) {
     // A negative of a photograph: 24 line pairs, grating inside, a hollow up and to the left and
     // a smaller one near the centre below it. Soft band edges plus grain, thresholded.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::bump(kAperture, -0.42, 0.4, 0.12, -1.07e-3));
+    surface.add(ronchi::bump(kAperture, -0.42, 0.4, 0.2, -1.35e-3));
     surface.add(ronchi::bump(kAperture, -0.12, 0.02, 0.06, -1.6e-4));
     const Ronchigram ronchigram(surface, kPeriod, offsetFor(24.0, true), AxisBand::Bright);
     const MirrorView view = MirrorView::disc(surface, {111, 109}, 100);
@@ -123,9 +123,11 @@ void drawDefectPhotograph(Canvas& c) {
             double light = 0.0;
             if (surface.contains(m.x(), m.y()))
                 light = 0.5 + 0.5 * std::cos(2.0 * M_PI * ronchigram.fringe(m.x(), m.y()));
+            // Fine and coarse grain over the soft bands, and the odd bright speck of dust.
             const double grain =
                 0.5 * (pixelNoise(px, py, 7) + pixelNoise(px / 2, py / 2, 8)) - 0.5;
-            c.setPixel(px, py, light + 0.9 * grain > 0.55);
+            const bool speck = pixelNoise(px, py, 9) > 0.993;
+            c.setPixel(px, py, light + 0.9 * grain > 0.55 || speck);
         }
     }
 }

@@ -240,12 +240,11 @@ QPolygonF sectionCurve(const Section& s, double from, double to,
 }
 
 // The blank: its sides, its back and the figured face.
-void drawBlank(Canvas& c, const Section& s, const QPolygonF& face, double backY) {
+void drawBlank(Canvas& c, const QPolygonF& face, double backY) {
     c.polyline(face, 2);
     c.line(face.first(), {face.first().x(), backY});
     c.line(face.last(), {face.last().x(), backY});
     c.line({face.first().x(), backY}, {face.last().x(), backY});
-    (void)s;
 }
 
 void dottedCurve(Canvas& c, const QPolygonF& points) {
@@ -265,7 +264,7 @@ void drawTwoSpheresSection(Canvas& c) {
     const auto inner = [&](double r) {
         return outer(r) - depth * (1 - r * r / (junction * junction));
     };
-    drawBlank(c, s, sectionCurve(s, -kAperture, kAperture, actual), 90);
+    drawBlank(c, sectionCurve(s, -kAperture, kAperture, actual), 90);
     // Each sphere carried on past the junction: the outer across the centre, the inner up past
     // the edge.
     dottedCurve(c, sectionCurve(s, -junction, junction, outer));
@@ -298,13 +297,12 @@ void drawRolledEdgeSections(Canvas& c) {
 void drawEdgeRemovalLines(Canvas& c) {
     // A turned edge steep enough to leave a shoulder just inside the rim.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::turnedEdge(kAperture, 0.84, 0.8, 2.0));
+    surface.add(ronchi::turnedEdge(kAperture, 0.82, 1.2, 2.0));
     const Surface sphere(kDiameter, kRadius);
     const double rimDrop = surface.error(kAperture, 0);
     const Section s{180, 4, 1.6, 20, sphere.sag(kAperture, 0)};
-    drawBlank(c, s,
-              sectionCurve(s, -kAperture, kAperture, [&](double r) { return surface.sag(r, 0); }),
-              88);
+    drawBlank(
+        c, sectionCurve(s, -kAperture, kAperture, [&](double r) { return surface.sag(r, 0); }), 93);
 
     // A: polish down to a curve that leaves the rim and meets the face towards the centre.
     // B: the sphere lowered until it passes through the fallen rim.
@@ -316,8 +314,8 @@ void drawEdgeRemovalLines(Canvas& c) {
     const auto lineB = [&](double r) { return sphere.sag(r, 0) + rimDrop; };
     dottedCurve(c, sectionCurve(s, -kAperture, kAperture, lineA));
     dottedCurve(c, sectionCurve(s, -kAperture, kAperture, lineB));
-    label(c, s.at(-0.62 * kAperture, lineA(0.62 * kAperture)) + QPointF(0, 10), "A");
-    label(c, s.at(-0.25 * kAperture, lineB(0.25 * kAperture)) + QPointF(0, 10), "B");
+    label(c, s.at(-0.62 * kAperture, lineA(0.62 * kAperture)) + QPointF(0, 12), "A");
+    label(c, s.at(-0.25 * kAperture, lineB(0.25 * kAperture)) + QPointF(0, 9), "B");
 }
 
 } // namespace picturegen
