@@ -4,8 +4,8 @@
 
 namespace picturegen {
 
-const std::vector<PictureSpec>& catalogue() {
-    static const std::vector<PictureSpec> pictures = {
+const std::vector<PictureEntry>& catalogue() {
+    static const std::vector<PictureEntry> pictures = {
         {"grating-position-band-patterns.png", 649, 138, false, drawGratingPositionPatterns},
         {"grating-spacing-periods.png", 278, 157, false, drawGratingSpacing},
         {"f-number-test-arrangements.png", 433, 405, false, drawTestArrangements},
@@ -37,9 +37,9 @@ const std::vector<PictureSpec>& catalogue() {
     return pictures;
 }
 
-QImage render(const PictureSpec& spec) {
-    Canvas canvas(spec.width, spec.height, spec.blackGround);
-    spec.draw(canvas);
+QImage render(const PictureEntry& entry) {
+    Canvas canvas(entry.width, entry.height, entry.blackGround);
+    entry.draw(canvas);
     return canvas.toMono();
 }
 

@@ -6,7 +6,7 @@
 
 namespace picturegen {
 
-struct PictureSpec {
+struct PictureEntry {
     const char* file;
     int width;
     int height;
@@ -15,8 +15,8 @@ struct PictureSpec {
 };
 
 // Every distinct picture of the help system, in the order of the contact sheet.
-const std::vector<PictureSpec>& catalogue();
+const std::vector<PictureEntry>& catalogue();
 
-QImage render(const PictureSpec& spec);
+QImage render(const PictureEntry& entry);
 
 } // namespace picturegen

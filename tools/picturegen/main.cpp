@@ -15,15 +15,15 @@
 
 namespace {
 
-using picturegen::PictureSpec;
+using picturegen::PictureEntry;
 
 // Each file the screens refer to must be one that this program draws.
 bool tableMatchesCatalogue() {
     bool ok = true;
     for (const auto& use : kestrova::pictureTable) {
         bool found = false;
-        for (const PictureSpec& spec : picturegen::catalogue())
-            found = found || use.file == spec.file;
+        for (const PictureEntry& entry : picturegen::catalogue())
+            found = found || use.file == entry.file;
         if (!found) {
             std::fprintf(stderr, "picture table names %.*s, which is not drawn\n",
                          int(use.file.size()), use.file.data());
@@ -89,10 +89,10 @@ int main(int argc, char* argv[]) {
     try {
         QDir().mkpath(outputFolder);
         std::vector<std::pair<QString, QImage>> drawn;
-        for (const PictureSpec& spec : picturegen::catalogue()) {
-            const QImage image = picturegen::render(spec);
-            picturegen::savePng(image, QDir(outputFolder).filePath(spec.file));
-            drawn.emplace_back(spec.file, image);
+        for (const PictureEntry& entry : picturegen::catalogue()) {
+            const QImage image = picturegen::render(entry);
+            picturegen::savePng(image, QDir(outputFolder).filePath(entry.file));
+            drawn.emplace_back(entry.file, image);
         }
         if (!sheetPath.isEmpty())
             picturegen::savePng(contactSheet(drawn), sheetPath);
