@@ -103,7 +103,6 @@ void drawClosedBands(Canvas& c) {
 }
 
 void drawFiveSurfaces(Canvas& c) {
-    const double inside = -1.0;
     Surface sphere(kDiameter, kRadius);
     Surface parabola(kDiameter, 1200.0, -1.0);
     Surface raisedZone(kDiameter, kRadius);
@@ -114,11 +113,11 @@ void drawFiveSurfaces(Canvas& c) {
     turnedEdge.add(ronchi::turnedEdge(kAperture, 0.85, 1.2e-3, 4.0));
 
     const Ronchigram cases[] = {
-        {sphere, kPeriod, inside * offsetFor(3.6, false), AxisBand::Dark},
+        {sphere, kPeriod, offsetFor(3.6, true), AxisBand::Dark},
         {parabola, kPeriod, -2.0, AxisBand::Dark},
-        {raisedZone, kPeriod, inside * offsetFor(9.0, false), AxisBand::Dark},
-        {twoSpheres, kPeriod, inside * offsetFor(7.0, false), AxisBand::Dark},
-        {turnedEdge, kPeriod, inside * offsetFor(6.0, false), AxisBand::Dark},
+        {raisedZone, kPeriod, offsetFor(9.0, true), AxisBand::Dark},
+        {twoSpheres, kPeriod, offsetFor(7.0, true), AxisBand::Dark},
+        {turnedEdge, kPeriod, offsetFor(6.0, true), AxisBand::Dark},
     };
     for (int i = 0; i < 5; ++i) {
         const QPointF centre(52 + 95 * i, 46);
