@@ -3,9 +3,8 @@
 #include <array>
 #include <string_view>
 
-// Which picture file each screen shows in which image control. The files are embedded under the
-// resource prefix /pictures (help/pictures/pictures.qrc), e.g.
-// ":/pictures/grating-spacing-periods.png".
+// Which picture file each screen shows in which image control. Every file of help/pictures is
+// compiled in under the resource prefix /pictures, e.g. ":/pictures/grating-spacing-periods.png".
 namespace kestrova {
 
 struct PictureUse {

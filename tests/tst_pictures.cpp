@@ -35,7 +35,7 @@ class TestPictures : public QObject {
 private slots:
     void pictureHasItsScreensSizeInOneBit_data();
     void pictureHasItsScreensSizeInOneBit();
-    void folderAndResourceListHoldExactlyTheTablesFiles();
+    void folderHoldsExactlyTheTablesFiles();
     void generatorReproducesEveryFileByteForByte();
 };
 
@@ -106,22 +106,12 @@ void TestPictures::pictureHasItsScreensSizeInOneBit() {
     QVERIFY(white > 0 && white < size.width() * size.height());
 }
 
-void TestPictures::folderAndResourceListHoldExactlyTheTablesFiles() {
+void TestPictures::folderHoldsExactlyTheTablesFiles() {
     QSet<QString> tableFiles;
     for (const auto& use : kestrova::pictureTable)
         tableFiles.insert(QString::fromUtf8(use.file.data(), int(use.file.size())));
     QCOMPARE(tableFiles.size(), 27);
     QCOMPARE(pngsIn(picturesDir), tableFiles);
-
-    QFile qrc(picturesDir.filePath("pictures.qrc"));
-    QVERIFY(qrc.open(QIODevice::ReadOnly));
-    const QString resources = QString::fromUtf8(qrc.readAll());
-    QVERIFY(resources.contains(QLatin1String("prefix=\"/pictures\"")));
-    QSet<QString> listed;
-    const QRegularExpression entry(QStringLiteral("<file>([^<]+)</file>"));
-    for (auto it = entry.globalMatch(resources); it.hasNext();)
-        listed.insert(it.next().captured(1));
-    QCOMPARE(listed, tableFiles);
 }
 
 void TestPictures::generatorReproducesEveryFileByteForByte() {
