@@ -1,8 +1,8 @@
 // Start-up benchmark: starts the program's screens ("app"), a bare Qt window
 // ("bare") or a bare window with one line of text ("bare-text", which pays
-// the one-time font set-up that any text costs), and on the first paint of the shown window prints the wall-clock
-// time in nanoseconds and the peak resident memory in KiB, then ends. One
-// binary serves both, so both load the same libraries.
+// the one-time font set-up that any text costs), and on the first paint of the shown window prints
+// the wall-clock time in nanoseconds and the peak resident memory in KiB, then ends. One binary
+// serves both, so both load the same libraries.
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
 
@@ -33,7 +33,8 @@ public:
                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                         usage.ru_maxrss);
             std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
