@@ -25,9 +25,7 @@ TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm()
     RadioGroup1 = new RadioGroup(
         this, "RadioGroup1", {88, 64, 385, 49},
         QStringLiteral("              BAND      SHAPE       AROUND       DEFECT             "),
-        {QStringLiteral("Bands Wider"), QStringLiteral("Bands Narrower")}, 2);
-    setBackground(RadioGroup1, clYellow);
-    RadioGroup1->setFont(screenFont(13, true));
+        {QStringLiteral("Bands Wider"), QStringLiteral("Bands Narrower")}, 2, 13);
     Button1 = makeButton(this, "Button1", {32, 72, 33, 25}, QStringLiteral("?"), 19);
     StringGrid1 = new EntryGrid(this, "StringGrid1", {88, 128, 53, 65}, 2);
     StringGrid1->setFont(screenFont(11));

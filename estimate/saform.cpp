@@ -26,8 +26,6 @@ TRonchiSAestimateForm::TRonchiSAestimateForm()
         new RadioGroup(this, "RadioGroup1", {72, 80, 297, 57},
                        QStringLiteral("   O V E R A L L    S H A P E    O F    B A N D S   "),
                        {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")}, 2);
-    setBackground(RadioGroup1, clYellow);
-    RadioGroup1->setFont(screenFont(11, true));
     Button1 = makeButton(this, "Button1", {32, 96, 33, 25}, QStringLiteral("?"), 19);
     StringGrid1 = new EntryGrid(this, "StringGrid1", {72, 152, 53, 64}, 2);
     Button4 = makeButton(this, "Button4", {32, 152, 33, 25}, QStringLiteral("?"), 19);

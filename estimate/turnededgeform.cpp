@@ -32,10 +32,6 @@ TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm()
         new RadioGroup(this, "RadioGroup2", {72, 104, 329, 49},
                        QStringLiteral("   D I R E C T I O N     O F   T U R N E D     E D G E  "),
                        {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")}, 2);
-    for (auto* group : {RadioGroup1, RadioGroup2}) {
-        setBackground(group, clYellow);
-        group->setFont(screenFont(11, true));
-    }
     StringGrid1 = new EntryGrid(this, "StringGrid1", {72, 160, 52, 91}, 3);
     Button1 = makeButton(this, "Button1", {32, 160, 33, 25}, QStringLiteral("?"), 19);
     Label1 = makeLabel(this, "Label1", {144, 168},

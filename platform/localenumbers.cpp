@@ -18,9 +18,4 @@ QString floatToStr(double value) {
     return QString::fromStdString(formatGeneral(value, 15, decimalSeparator().toStdString()));
 }
 
-QString floatToStrFixed(double value, int precision, int digits) {
-    return QString::fromStdString(
-        formatFixed(value, precision, digits, decimalSeparator().toStdString()));
-}
-
 } // namespace platform

@@ -13,7 +13,4 @@ double strToFloat(const QString& text);
 // The general format with 15 significant digits.
 QString floatToStr(double value);
 
-// The fixed format with the given precision and decimals.
-QString floatToStrFixed(double value, int precision, int digits);
-
 } // namespace platform

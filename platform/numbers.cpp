@@ -50,81 +50,63 @@ double textToFloat(std::string_view text, std::string_view decimalSeparator) {
         while (i < text.size() && text[i] == ' ')
             ++i;
     };
+    const auto takeDigits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return std::string(text.substr(start, i - start));
+    };
+    const auto takeSign = [&] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            return text[i++] == '-' ? std::string("-") : std::string();
+        return std::string();
+    };
+
     skipSpaces();
-
-    std::string ascii; // the number rewritten for std::from_chars
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-
-    // Digits with an optional separator; remember where the first significant
-    // digit stands so that an out-of-range result can be told apart.
-    int mantissaDigits = 0;
-    long leadingExponent = 0; // power of ten of the first non-zero digit
-    bool seenNonZero = false;
-    int integerDigitsAfterLead = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        if (seenNonZero || text[i] != '0') {
-            if (seenNonZero)
-                ++integerDigitsAfterLead;
-            seenNonZero = true;
-        }
-        ascii += text[i++];
-        ++mantissaDigits;
-    }
-    if (seenNonZero)
-        leadingExponent = integerDigitsAfterLead;
+    const std::string sign = takeSign();
+    const std::string integer = takeDigits();
+    std::string fraction;
     if (!decimalSeparator.empty() && text.substr(i, decimalSeparator.size()) == decimalSeparator) {
         i += decimalSeparator.size();
-        ascii += '.';
-        int position = 0;
-        while (i < text.size() && isDigit(text[i])) {
-            --position;
-            if (!seenNonZero && text[i] != '0') {
-                seenNonZero = true;
-                leadingExponent = position;
-            }
-            ascii += text[i++];
-            ++mantissaDigits;
-        }
+        fraction = takeDigits();
     }
-    if (mantissaDigits == 0)
+    if (integer.empty() && fraction.empty())
         throwNotANumber(text);
-
-    long exponent = 0;
+    std::string exponent;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ascii += text[i++];
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ascii += text[i++];
-        }
-        if (i >= text.size() || !isDigit(text[i]))
+        ++i;
+        exponent = takeSign();
+        const std::string digits = takeDigits();
+        if (digits.empty())
             throwNotANumber(text);
-        while (i < text.size() && isDigit(text[i])) {
-            if (exponent < 100000)
-                exponent = exponent * 10 + (text[i] - '0');
-            ascii += text[i++];
-        }
-        if (negativeExponent)
-            exponent = -exponent;
+        exponent += digits;
     }
     skipSpaces();
     if (i != text.size())
         throwNotANumber(text);
 
+    // The number rewritten in the one form std::from_chars reads.
+    const std::string ascii = integer + '.' + fraction + (exponent.empty() ? "" : 'e' + exponent);
     double value = 0.0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
-        if (seenNonZero && leadingExponent + exponent > 0)
+        // Too large or too small: the power of ten of the first significant
+        // digit tells which. Only the first digits of a huge exponent matter.
+        const auto lead = integer.find_first_not_of('0');
+        const long leadPower = lead != std::string::npos
+                                   ? static_cast<long>(integer.size() - lead) - 1
+                                   : -static_cast<long>(fraction.find_first_not_of('0')) - 1;
+        const long power =
+            exponent.empty() ? 0 : std::strtol(exponent.substr(0, 8).c_str(), nullptr, 10);
+        if (leadPower + power > 0)
             throw PlatformError(kOverflow);
-        value = 0.0;
+        value = 0.0; // too small for a double
     } else if (error != std::errc() || end != ascii.data() + ascii.size()) {
         throwNotANumber(text);
     }
     if (std::isinf(value))
         throw PlatformError(kOverflow);
-    return negative ? -value : value;
+    return sign == "-" ? -value : value;
 }
 
 std::string formatGeneral(double value, int precision, std::string_view decimalSeparator,

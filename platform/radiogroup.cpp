@@ -1,5 +1,7 @@
 #include "platform/radiogroup.h"
 
+#include "platform/controls.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 
@@ -15,10 +17,12 @@ constexpr int kBottomMargin = 4;
 } // namespace
 
 RadioGroup::RadioGroup(QWidget* parent, const char* objectName, const QRect& bounds,
-                       const QString& caption, const QStringList& items, int columns)
+                       const QString& caption, const QStringList& items, int columns, int pixelSize)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     setObjectName(QString::fromLatin1(objectName));
     setGeometry(bounds);
+    setBackground(this, clYellow);
+    setFont(screenFont(pixelSize, true));
     buttons_->setExclusive(true);
 
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;

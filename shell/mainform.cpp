@@ -34,8 +34,6 @@ TKestrovaMainForm::TKestrovaMainForm()
     RadioGroup1 = new RadioGroup(this, "RadioGroup1", {64, 80, 169, 49},
                                  QStringLiteral("   Position of Ronchi Grid  "),
                                  {QStringLiteral("Inside"), QStringLiteral("Outside")}, 2);
-    setBackground(RadioGroup1, clYellow);
-    RadioGroup1->setFont(screenFont(11, true));
     Button5 = makeButton(this, "Button5", {16, 96, 33, 25}, QStringLiteral("?"), 19);
     Button8 = makeButton(this, "Button8", {264, 80, 177, 57}, QStringLiteral("H E L P"), 24);
     Button4 = makeButton(this, "Button4", {16, 144, 33, 25}, QStringLiteral("?"), 19);

@@ -7,15 +7,37 @@
 #include "platform/formwindow.h"
 #include "platform/radiogroup.h"
 #include "shell/mainform.h"
+#include "shell/screenregistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace fixture {
+
+// A test class whose every test starts with all screens built afresh, under
+// the C locale unless the test restarts them under another.
+class ScreenTest : public QObject {
+    Q_OBJECT
+protected:
+    void restartScreens(const QLocale& locale) {
+        screens_.reset();
+        QLocale::setDefault(locale);
+        screens_ = std::make_unique<ScreenRegistry>();
+    }
+
+    std::unique_ptr<ScreenRegistry> screens_;
+
+private slots:
+    void init() { restartScreens(QLocale::c()); }
+    void cleanup() { screens_.reset(); }
+};
 
 inline void activate(QWidget* window) {
     if (auto* screen = qobject_cast<platform::FormWindow*>(window))

@@ -83,11 +83,9 @@ const QString kImpossibleLocal = QStringLiteral(
 
 Q_DECLARE_METATYPE(Estimate)
 
-class EstimatesTest : public QObject {
+class EstimatesTest : public ScreenTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void calculate_data();
     void calculate();
     void typedTextCountsWithoutEnter();
@@ -95,19 +93,7 @@ private slots:
     void changedEssentialDataCountsAtOnce();
     void commaLocale();
     void warningClosesWithOk();
-
-private:
-    std::unique_ptr<ScreenRegistry> screens_;
 };
-
-void EstimatesTest::init() {
-    QLocale::setDefault(QLocale::c());
-    screens_ = std::make_unique<ScreenRegistry>();
-}
-
-void EstimatesTest::cleanup() {
-    screens_.reset();
-}
 
 void EstimatesTest::calculate_data() {
     QTest::addColumn<Estimate>("estimate");
@@ -316,9 +302,7 @@ void EstimatesTest::changedEssentialDataCountsAtOnce() {
 }
 
 void EstimatesTest::commaLocale() {
-    screens_.reset();
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    screens_ = std::make_unique<ScreenRegistry>();
+    restartScreens(QLocale(QLocale::German, QLocale::Germany));
     auto* menu = TKestrovaMainForm::instance();
     QCOMPARE(menu->StringGrid1->text(0), QStringLiteral("0,55"));
     enterEssentialData("0,2", "10", 0);

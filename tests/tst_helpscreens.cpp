@@ -67,11 +67,9 @@ QList<HelpForm*> allHelpScreens(const ScreenRegistry& screens) {
 
 Q_DECLARE_METATYPE(QList<Frame>)
 
-class HelpScreensTest : public QObject {
+class HelpScreensTest : public ScreenTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void screens_data();
     void screens();
     void spacingTable();
@@ -79,19 +77,7 @@ private slots:
     void questionMarks();
     void scrollPositionSurvivesHiding();
     void helpLeavesTheEstimateUntouched();
-
-private:
-    std::unique_ptr<ScreenRegistry> screens_;
 };
-
-void HelpScreensTest::init() {
-    QLocale::setDefault(QLocale::c());
-    screens_ = std::make_unique<ScreenRegistry>();
-}
-
-void HelpScreensTest::cleanup() {
-    screens_.reset();
-}
 
 void HelpScreensTest::screens_data() {
     QTest::addColumn<QString>("className");

@@ -13,11 +13,9 @@
 
 using namespace fixture;
 
-class StartupTest : public QObject {
+class StartupTest : public ScreenTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void screensInCreationOrder_data();
     void screensInCreationOrder();
     void onlyTheIntroductionShowsAtStart();
@@ -28,19 +26,7 @@ private slots:
     void mainMenuButtonsShowTheirScreens();
     void closedScreenKeepsItsEntries();
     void closingTheIntroductionEndsTheProgram();
-
-private:
-    std::unique_ptr<ScreenRegistry> screens_;
 };
-
-void StartupTest::init() {
-    QLocale::setDefault(QLocale::c());
-    screens_ = std::make_unique<ScreenRegistry>();
-}
-
-void StartupTest::cleanup() {
-    screens_.reset();
-}
 
 void StartupTest::screensInCreationOrder_data() {
     QTest::addColumn<int>("position");
@@ -136,9 +122,7 @@ void StartupTest::mainMenuStartsWithTheDefaultWavelength_data() {
 void StartupTest::mainMenuStartsWithTheDefaultWavelength() {
     QFETCH(QLocale, locale);
     QFETCH(QString, wavelength);
-    screens_.reset();
-    QLocale::setDefault(locale);
-    screens_ = std::make_unique<ScreenRegistry>();
+    restartScreens(locale);
     auto* menu = TKestrovaMainForm::instance();
     QCOMPARE(menu->StringGrid1->text(0), wavelength);
     QCOMPARE(menu->StringGrid1->text(1), QString());
