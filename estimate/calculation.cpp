@@ -3,12 +3,20 @@
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/localenumbers.h"
-#include "platform/radiogroup.h"
-#include "shell/mainform.h"
 
 #include <QLabel>
 
 namespace estimate {
+
+namespace {
+
+const EssentialEntries* essentialEntries = nullptr;
+
+} // namespace
+
+void setEssentialEntries(const EssentialEntries* entries) {
+    essentialEntries = entries;
+}
 
 void ShowWarning(const QString& Message) {
     auto* warning = TRonchiWarningForm::instance();
@@ -33,33 +41,35 @@ double CellValue(const platform::EntryGrid* grid, int row) {
 }
 
 bool EssentialDataMissing() {
-    const auto* menu = TKestrovaMainForm::instance();
-    const bool missing = AnyBlankEntry(menu->StringGrid1) || menu->RadioGroup1->itemIndex() == -1;
+    const EssentialEntries& entries = *essentialEntries;
+    bool missing = entries.gratingPosition() == -1;
+    for (int row = 0; row < 3; ++row)
+        missing = missing || IsBlankEntry(entries.essentialCell(row));
     if (missing)
         ShowWarning(QStringLiteral("           Missing Essential Data        "));
     return missing;
 }
 
 EssentialData ReadEssentialData() {
-    const auto* menu = TKestrovaMainForm::instance();
+    const EssentialEntries& entries = *essentialEntries;
     EssentialData data;
-    data.Wavelength = CellValue(menu->StringGrid1, 0) / 1000;
-    data.g = CellValue(menu->StringGrid1, 1);
-    data.FNO = CellValue(menu->StringGrid1, 2);
-    data.IsInside = menu->RadioGroup1->itemIndex() == 0;
+    data.Wavelength = platform::strToFloat(entries.essentialCell(0)) / 1000;
+    data.g = platform::strToFloat(entries.essentialCell(1));
+    data.FNO = platform::strToFloat(entries.essentialCell(2));
+    data.IsInside = entries.gratingPosition() == 0;
     return data;
 }
 
-void RunCalculation(EssentialData& essential, const EstimateSteps& steps) {
+void RunCalculation(const EstimateSteps& steps) {
     if (EssentialDataMissing())
         return;
-    essential = ReadEssentialData();
+    const EssentialData essential = ReadEssentialData();
     if (steps.dataMissing())
         return;
     steps.readData();
     if (steps.impossible())
         return;
-    const WaveError error = SplitWaveError(steps.waveError());
+    const WaveError error = SplitWaveError(steps.waveError(essential));
     steps.resultLabel->setText(QString::fromStdString(FormatResultLine(
         error.Wavefront, error.Surface, platform::decimalSeparator().toStdString())));
     steps.resultLabel->adjustSize();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate/pipeline.h"
+#include "core/pipeline.h"
 
 #include <QString>
 
@@ -17,6 +17,21 @@ class EntryGrid;
 // refuse an impossible situation, compute, truncate and show.
 namespace estimate {
 
+// The essential entries as the screen that holds them offers them: the text
+// of a cell (0 wavelength in microns, 1 grating spacing in mm, 2 F-number)
+// and the chosen grating position (-1 none, 0 inside, 1 outside).
+class EssentialEntries {
+public:
+    virtual QString essentialCell(int row) const = 0;
+    virtual int gratingPosition() const = 0;
+
+protected:
+    ~EssentialEntries() = default;
+};
+
+// Where every calculation reads the essential entries from, afresh each time.
+void setEssentialEntries(const EssentialEntries* entries);
+
 // Shows the warning screen with the message; the calling check then stops.
 void ShowWarning(const QString& Message);
 
@@ -28,11 +43,11 @@ bool AnyBlankEntry(const platform::EntryGrid* grid);
 // A cell's text as a number; throws PlatformError for a text that is none.
 double CellValue(const platform::EntryGrid* grid, int row);
 
-// Warns and answers true when a cell of the main menu is blank or no grid
+// Warns and answers true when an essential cell is blank or no grid
 // position is chosen.
 bool EssentialDataMissing();
 
-// Converts the main menu's entries; the wavelength from microns to millimetres.
+// Converts the essential entries; the wavelength from microns to millimetres.
 EssentialData ReadEssentialData();
 
 // What an estimate screen supplies to the sequence. The checks warn
@@ -41,12 +56,11 @@ struct EstimateSteps {
     std::function<bool()> dataMissing;
     std::function<void()> readData;
     std::function<bool()> impossible;
-    std::function<double()> waveError; // wavefront error in waves
+    // The wavefront error in waves, from the essential data just captured.
+    std::function<double(const EssentialData&)> waveError;
     QLabel* resultLabel = nullptr;
 };
 
-// Runs the sequence. `essential` receives the captured essential data before
-// the screen's own steps run, so they can use it.
-void RunCalculation(EssentialData& essential, const EstimateSteps& steps);
+void RunCalculation(const EstimateSteps& steps);
 
 } // namespace estimate

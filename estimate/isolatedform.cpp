@@ -1,72 +1,114 @@
 #include "estimate/isolatedform.h"
 
+#include "core/formulas.h"
 #include "estimate/calculation.h"
-#include "estimate/formulas.h"
-#include "help/helpscreens.h"
-#include "platform/errorbox.h"
 
 using namespace platform;
 
-TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm()
-    : FormWindow({.caption = QStringLiteral("                                I S O L A T E D       "
-                                            "       D E F E C T"),
-                  .bounds = {306, 221, 544, 347},
-                  .colour = clSilver,
-                  .fontPixelSize = 19,
-                  .fontBold = true,
-                  .titleIcons = SystemMenu | Minimize,
-                  .stayOnTop = true}) {
-    setObjectName(QStringLiteral("RonchiIsolatedEstimateForm"));
-    const LabelLook aqua13{.pixelSize = 13, .background = clAqua};
+namespace {
 
-    Label2 =
-        makeLabel(this, "Label2", {64, 16}, QStringLiteral("FILL IN  YELLOW DATA, THEN CALCULATE"),
-                  {.pixelSize = 19, .bold = true});
-    RadioGroup1 = new RadioGroup(
-        this, "RadioGroup1", {88, 64, 385, 49},
-        QStringLiteral("              BAND      SHAPE       AROUND       DEFECT             "),
-        {QStringLiteral("Bands Wider"), QStringLiteral("Bands Narrower")}, 2, 13);
-    Button1 = makeButton(this, "Button1", {32, 72, 33, 25}, QStringLiteral("?"), 19);
-    StringGrid1 = new EntryGrid(this, "StringGrid1", {88, 128, 53, 65}, 2);
-    StringGrid1->setFont(screenFont(11));
-    Button4 = makeButton(this, "Button4", {32, 128, 33, 25}, QStringLiteral("?"), 19);
-    Label5 = makeLabel(this, "Label5", {168, 136},
-                       QStringLiteral("MAXIMUM DEFORMATION at defect in bands "));
-    Button2 = makeButton(this, "Button2", {32, 160, 33, 25}, QStringLiteral("?"), 19);
-    Label6 = makeLabel(this, "Label6", {168, 168},
-                       QStringLiteral("EXTENT OF DEFECT as fraction of diameter"));
-    Label7 = makeLabel(this, "Label7", {384, 192}, QStringLiteral("REFLECTIVE"), aqua13);
-    Button5 = makeButton(this, "Button5", {40, 208, 161, 49}, QStringLiteral("CALCULATE"), 19);
-    Label1 = makeLabel(this, "Label1", {272, 208}, QStringLiteral("    WAVEFRONT      SURFACE    "),
-                       aqua13);
-    Label4 =
-        makeLabel(this, "Label4", {232, 216}, QStringLiteral("="), {.pixelSize = 32, .bold = true});
-    Label3 = makeLabel(this, "Label3", {272, 240}, QString(65, QLatin1Char(' ')), aqua13);
+const Look bold19{.pixelSize = 19, .bold = true};
+const Look aqua13{.pixelSize = 13, .background = clAqua};
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, RadioGroup1);
-    setTabOrder(RadioGroup1, Button4);
-    setTabOrder(Button4, StringGrid1);
-    setTabOrder(StringGrid1, Button5);
+const ScreenData kIsolatedDefect{
+    .name = "RonchiIsolatedEstimateForm",
+    .traits = {.caption = QStringLiteral(
+                   "                                I S O L A T E D              D E F E C T"),
+               .bounds = {306, 221, 544, 347},
+               .colour = clSilver,
+               .fontPixelSize = 19,
+               .fontBold = true,
+               .titleIcons = SystemMenu | Minimize,
+               .stayOnTop = true},
+    .controls = {
+        {.name = "Label2",
+         .kind = Kind::Label,
+         .rect = {64, 16, 418, 24},
+         .caption = QStringLiteral("FILL IN  YELLOW DATA, THEN CALCULATE"),
+         .look = bold19},
+        {.name = "RadioGroup1",
+         .kind = Kind::RadioGroup,
+         .rect = {88, 64, 385, 49},
+         .caption =
+             QStringLiteral("              BAND      SHAPE       AROUND       DEFECT             "),
+         .look = {.pixelSize = 13, .bold = true},
+         .items = {QStringLiteral("Bands Wider"), QStringLiteral("Bands Narrower")},
+         .columns = 2,
+         .tab = 2},
+        {.name = "Button1",
+         .kind = Kind::Button,
+         .rect = {32, 72, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 0,
+         .opens = "TRonchiIsolatedDefectShapeHelpForm"},
+        {.name = "StringGrid1", .kind = Kind::Grid, .rect = {88, 128, 53, 65}, .rows = 2, .tab = 4},
+        {.name = "Button4",
+         .kind = Kind::Button,
+         .rect = {32, 128, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 3,
+         .opens = "TRonchiIsolatedMaxDeformationHelpForm"},
+        {.name = "Label5",
+         .kind = Kind::Label,
+         .rect = {168, 136, 225, 13},
+         .caption = QStringLiteral("MAXIMUM DEFORMATION at defect in bands ")},
+        {.name = "Button2",
+         .kind = Kind::Button,
+         .rect = {32, 160, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 1,
+         .opens = "TRonchiIsolatedExtentHelpForm"},
+        {.name = "Label6",
+         .kind = Kind::Label,
+         .rect = {168, 168, 212, 13},
+         .caption = QStringLiteral("EXTENT OF DEFECT as fraction of diameter")},
+        {.name = "Label7",
+         .kind = Kind::Label,
+         .rect = {384, 192, 82, 16},
+         .caption = QStringLiteral("REFLECTIVE"),
+         .look = aqua13},
+        {.name = "Button5",
+         .kind = Kind::Button,
+         .rect = {40, 208, 161, 49},
+         .caption = QStringLiteral("CALCULATE"),
+         .look = bold19,
+         .tab = 5,
+         .click = handler(&TRonchiIsolatedEstimateForm::Button5Click)},
+        {.name = "Label1",
+         .kind = Kind::Label,
+         .rect = {272, 208, 193, 16},
+         .caption = QStringLiteral("    WAVEFRONT      SURFACE    "),
+         .look = aqua13},
+        {.name = "Label4",
+         .kind = Kind::Label,
+         .rect = {232, 216, 21, 37},
+         .caption = QStringLiteral("="),
+         .look = {.pixelSize = 32, .bold = true}},
+        {.name = "Label3",
+         .kind = Kind::Label,
+         .rect = {272, 240, 195, 16},
+         .caption = QString(65, QLatin1Char(' ')),
+         .look = aqua13},
+    }};
 
-    onClick(Button5, this, [this] { Button5Click(); });
-    onClick(Button1, this, [this] { Button1Click(); });
-    onClick(Button4, this, [this] { Button4Click(); });
-    onClick(Button2, this, [this] { Button2Click(); });
-}
+} // namespace
+
+TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm() : FormWindow(kIsolatedDefect) {}
 
 void TRonchiIsolatedEstimateForm::Button5Click() {
-    estimate::RunCalculation(Essential, {.dataMissing = [this] { return LocalDefectDataMissing(); },
-                                         .readData = [this] { ReadLocalDefectData(); },
-                                         .impossible = [this] { return LocalDefectImpossible(); },
-                                         .waveError =
-                                             [this] {
-                                                 return estimate::RonchiLocal(
-                                                     IsLocalWider, Essential.IsInside,
-                                                     Essential.Wavelength, Essential.g,
-                                                     SpanFraction, K, Essential.FNO);
-                                             },
-                                         .resultLabel = Label3});
+    estimate::RunCalculation({.dataMissing = [this] { return LocalDefectDataMissing(); },
+                              .readData = [this] { ReadLocalDefectData(); },
+                              .impossible = [this] { return LocalDefectImpossible(); },
+                              .waveError =
+                                  [this](const estimate::EssentialData& essential) {
+                                      return estimate::RonchiLocal(
+                                          IsLocalWider, essential.IsInside, essential.Wavelength,
+                                          essential.g, SpanFraction, K, essential.FNO);
+                                  },
+                              .resultLabel = Label3});
 }
 
 bool TRonchiIsolatedEstimateForm::LocalDefectDataMissing() {
@@ -90,14 +132,4 @@ bool TRonchiIsolatedEstimateForm::LocalDefectImpossible() {
         return true;
     }
     return false;
-}
-
-void TRonchiIsolatedEstimateForm::Button1Click() {
-    TRonchiIsolatedDefectShapeHelpForm::instance()->showScreen();
-}
-void TRonchiIsolatedEstimateForm::Button4Click() {
-    TRonchiIsolatedMaxDeformationHelpForm::instance()->showScreen();
-}
-void TRonchiIsolatedEstimateForm::Button2Click() {
-    TRonchiIsolatedExtentHelpForm::instance()->showScreen();
 }

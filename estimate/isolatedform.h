@@ -1,6 +1,5 @@
 #pragma once
 
-#include "estimate/pipeline.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
@@ -15,31 +14,24 @@ class TRonchiIsolatedEstimateForm : public platform::FormWindow,
 public:
     TRonchiIsolatedEstimateForm();
 
-    QLabel* Label2;
-    platform::RadioGroup* RadioGroup1; // band shape around the defect
-    platform::PushButton* Button1;
-    platform::EntryGrid* StringGrid1; // K, SpanFraction
-    platform::PushButton* Button4;
-    QLabel* Label5;
-    platform::PushButton* Button2;
-    QLabel* Label6;
-    QLabel* Label7;
-    platform::PushButton* Button5; // CALCULATE
-    QLabel* Label1;
-    QLabel* Label4;
-    QLabel* Label3; // the result line
+    platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // band shape
+    platform::Control<platform::EntryGrid> StringGrid1{this, "StringGrid1"};  // K, SpanFraction
+    platform::Control<platform::PushButton> Button1{this, "Button1"};
+    platform::Control<platform::PushButton> Button2{this, "Button2"};
+    platform::Control<platform::PushButton> Button4{this, "Button4"};
+    platform::Control<platform::PushButton> Button5{this, "Button5"}; // CALCULATE
+    platform::Control<QLabel> Label3{this, "Label3"};                 // the result line
 
     void Button5Click();
-    void Button1Click();
-    void Button4Click();
-    void Button2Click();
+    void Button1Click() { showTargetOf(Button1.name()); }
+    void Button4Click() { showTargetOf(Button4.name()); }
+    void Button2Click() { showTargetOf(Button2.name()); }
 
     bool LocalDefectDataMissing();
     void ReadLocalDefectData();
     bool LocalDefectImpossible();
 
     // The readings of the last calculation.
-    estimate::EssentialData Essential;
     bool IsLocalWider = false;
     double K = 0;
     double SpanFraction = 0;

@@ -1,71 +1,118 @@
 #include "estimate/saform.h"
 
+#include "core/formulas.h"
 #include "estimate/calculation.h"
-#include "estimate/formulas.h"
-#include "help/helpscreens.h"
-#include "platform/errorbox.h"
+
+#include <cmath>
 
 using namespace platform;
 
-TRonchiSAestimateForm::TRonchiSAestimateForm()
-    : FormWindow({.caption = QStringLiteral("                     S P H E R I C A L               "
-                                            "A B E R R A T I O N"),
-                  .bounds = {270, 191, 519, 347},
-                  .colour = clBtnFace,
-                  .titleIcons = SystemMenu | Minimize,
-                  .stayOnTop = true}) {
-    setObjectName(QStringLiteral("RonchiSAestimateForm"));
-    const LabelLook aqua{.background = clAqua};
+namespace {
 
-    Label7 = makeLabel(this, "Label7", {104, 8}, QStringLiteral("ONE BAND SHOULD BE CENTRED "),
-                       {.pixelSize = 19, .bold = true, .background = clLime});
-    Label1 =
-        makeLabel(this, "Label1", {64, 40}, QStringLiteral(" FILL IN YELLOW DATA, THEN CALCULATE "),
-                  {.pixelSize = 19, .bold = true});
-    RadioGroup1 =
-        new RadioGroup(this, "RadioGroup1", {72, 80, 297, 57},
-                       QStringLiteral("   O V E R A L L    S H A P E    O F    B A N D S   "),
-                       {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")}, 2);
-    Button1 = makeButton(this, "Button1", {32, 96, 33, 25}, QStringLiteral("?"), 19);
-    StringGrid1 = new EntryGrid(this, "StringGrid1", {72, 152, 53, 64}, 2);
-    Button4 = makeButton(this, "Button4", {32, 152, 33, 25}, QStringLiteral("?"), 19);
-    Label6 = makeLabel(this, "Label6", {136, 160},
-                       QStringLiteral("REFERENCE BAND WIDTH (0-1) as fraction of diameter."));
-    Button2 = makeButton(this, "Button2", {32, 184, 33, 25}, QStringLiteral("?"), 19);
-    Label3 = makeLabel(this, "Label3", {136, 192},
-                       QStringLiteral("1 st BAND DEFORMATION as fraction of band 0-1 span"));
-    Label8 = makeLabel(this, "Label8", {392, 224}, QStringLiteral(" REFLECTIVE"), aqua);
-    Button3 = makeButton(this, "Button3", {32, 232, 161, 49}, QStringLiteral("CALCULATE"), 19);
-    Label2 =
-        makeLabel(this, "Label2", {232, 240}, QStringLiteral("="), {.pixelSize = 32, .bold = true});
-    Label4 = makeLabel(this, "Label4", {288, 240},
-                       QStringLiteral("    WAVEFRONT          SURFACE    "), aqua);
-    Label5 = makeLabel(this, "Label5", {288, 264}, QString(58, QLatin1Char(' ')), aqua);
+const Look bold19{.pixelSize = 19, .bold = true};
+const Look aqua{.background = clAqua};
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, RadioGroup1);
-    setTabOrder(RadioGroup1, StringGrid1);
-    setTabOrder(StringGrid1, Button3);
-    setTabOrder(Button3, Button4);
+const ScreenData kSphericalAberration{
+    .name = "RonchiSAestimateForm",
+    .traits = {.caption = QStringLiteral(
+                   "                     S P H E R I C A L               A B E R R A T I O N"),
+               .bounds = {270, 191, 519, 347},
+               .colour = clBtnFace,
+               .titleIcons = SystemMenu | Minimize,
+               .stayOnTop = true},
+    .controls = {
+        {.name = "Label7",
+         .kind = Kind::Label,
+         .rect = {104, 8, 340, 24},
+         .caption = QStringLiteral("ONE BAND SHOULD BE CENTRED "),
+         .look = {.pixelSize = 19, .bold = true, .background = clLime}},
+        {.name = "Label1",
+         .kind = Kind::Label,
+         .rect = {64, 40, 424, 24},
+         .caption = QStringLiteral(" FILL IN YELLOW DATA, THEN CALCULATE "),
+         .look = bold19},
+        {.name = "RadioGroup1",
+         .kind = Kind::RadioGroup,
+         .rect = {72, 80, 297, 57},
+         .caption = QStringLiteral("   O V E R A L L    S H A P E    O F    B A N D S   "),
+         .items = {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")},
+         .columns = 2,
+         .tab = 2},
+        {.name = "Button1",
+         .kind = Kind::Button,
+         .rect = {32, 96, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 0,
+         .opens = "TRonchiSAdirectionHelpForm"},
+        {.name = "StringGrid1", .kind = Kind::Grid, .rect = {72, 152, 53, 64}, .rows = 2, .tab = 3},
+        {.name = "Button4",
+         .kind = Kind::Button,
+         .rect = {32, 152, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 5,
+         .opens = "TRonchiCentreSpanHelpForm"},
+        {.name = "Label6",
+         .kind = Kind::Label,
+         .rect = {136, 160, 272, 13},
+         .caption = QStringLiteral("REFERENCE BAND WIDTH (0-1) as fraction of diameter.")},
+        {.name = "Button2",
+         .kind = Kind::Button,
+         .rect = {32, 184, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 1,
+         .opens = "TRonchiSABendAmountHelpForm"},
+        {.name = "Label3",
+         .kind = Kind::Label,
+         .rect = {136, 192, 267, 13},
+         .caption = QStringLiteral("1 st BAND DEFORMATION as fraction of band 0-1 span")},
+        {.name = "Label8",
+         .kind = Kind::Label,
+         .rect = {392, 224, 68, 13},
+         .caption = QStringLiteral(" REFLECTIVE"),
+         .look = aqua},
+        {.name = "Button3",
+         .kind = Kind::Button,
+         .rect = {32, 232, 161, 49},
+         .caption = QStringLiteral("CALCULATE"),
+         .look = bold19,
+         .tab = 4,
+         .click = handler(&TRonchiSAestimateForm::Button3Click)},
+        {.name = "Label2",
+         .kind = Kind::Label,
+         .rect = {232, 240, 21, 37},
+         .caption = QStringLiteral("="),
+         .look = {.pixelSize = 32, .bold = true}},
+        {.name = "Label4",
+         .kind = Kind::Label,
+         .rect = {288, 240, 173, 13},
+         .caption = QStringLiteral("    WAVEFRONT          SURFACE    "),
+         .look = aqua},
+        {.name = "Label5",
+         .kind = Kind::Label,
+         .rect = {288, 264, 174, 13},
+         .caption = QString(58, QLatin1Char(' ')),
+         .look = aqua},
+    }};
 
-    onClick(Button3, this, [this] { Button3Click(); });
-    onClick(Button1, this, [this] { Button1Click(); });
-    onClick(Button4, this, [this] { Button4Click(); });
-    onClick(Button2, this, [this] { Button2Click(); });
-}
+} // namespace
+
+TRonchiSAestimateForm::TRonchiSAestimateForm() : FormWindow(kSphericalAberration) {}
 
 void TRonchiSAestimateForm::Button3Click() {
-    estimate::RunCalculation(Essential, {.dataMissing = [this] { return SADataMissing(); },
-                                         .readData = [this] { ReadSAData(); },
-                                         .impossible = [this] { return SAImpossible(); },
-                                         .waveError =
-                                             [this] {
-                                                 return estimate::LSAVisual(
-                                                     IsTurnedEdgeInwards, Essential.IsInside,
-                                                     Essential.Wavelength, Essential.g, sig, Ko,
-                                                     Essential.FNO);
-                                             },
-                                         .resultLabel = Label5});
+    estimate::RunCalculation({.dataMissing = [this] { return SADataMissing(); },
+                              .readData = [this] { ReadSAData(); },
+                              .impossible = [this] { return SAImpossible(); },
+                              .waveError =
+                                  [this](const estimate::EssentialData& essential) {
+                                      return estimate::LSAVisual(IsTurnedEdgeInwards,
+                                                                 essential.IsInside,
+                                                                 essential.Wavelength, essential.g,
+                                                                 sig, Ko, essential.FNO);
+                                  },
+                              .resultLabel = Label5});
 }
 
 bool TRonchiSAestimateForm::SADataMissing() {
@@ -90,14 +137,4 @@ bool TRonchiSAestimateForm::SAImpossible() {
         return true;
     }
     return false;
-}
-
-void TRonchiSAestimateForm::Button1Click() {
-    TRonchiSAdirectionHelpForm::instance()->showScreen();
-}
-void TRonchiSAestimateForm::Button4Click() {
-    TRonchiCentreSpanHelpForm::instance()->showScreen();
-}
-void TRonchiSAestimateForm::Button2Click() {
-    TRonchiSABendAmountHelpForm::instance()->showScreen();
 }

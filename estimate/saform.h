@@ -1,6 +1,5 @@
 #pragma once
 
-#include "estimate/pipeline.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
@@ -15,32 +14,24 @@ class TRonchiSAestimateForm : public platform::FormWindow,
 public:
     TRonchiSAestimateForm();
 
-    QLabel* Label7;
-    QLabel* Label1;
-    platform::RadioGroup* RadioGroup1; // overall shape of the bands
-    platform::PushButton* Button1;
-    platform::EntryGrid* StringGrid1; // sig, Ko
-    platform::PushButton* Button4;
-    QLabel* Label6;
-    platform::PushButton* Button2;
-    QLabel* Label3;
-    QLabel* Label8;
-    platform::PushButton* Button3; // CALCULATE
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label5; // the result line
+    platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // shape of the bands
+    platform::Control<platform::EntryGrid> StringGrid1{this, "StringGrid1"};  // sig, Ko
+    platform::Control<platform::PushButton> Button1{this, "Button1"};
+    platform::Control<platform::PushButton> Button2{this, "Button2"};
+    platform::Control<platform::PushButton> Button3{this, "Button3"}; // CALCULATE
+    platform::Control<platform::PushButton> Button4{this, "Button4"};
+    platform::Control<QLabel> Label5{this, "Label5"}; // the result line
 
     void Button3Click();
-    void Button1Click();
-    void Button4Click();
-    void Button2Click();
+    void Button1Click() { showTargetOf(Button1.name()); }
+    void Button4Click() { showTargetOf(Button4.name()); }
+    void Button2Click() { showTargetOf(Button2.name()); }
 
     bool SADataMissing();
     void ReadSAData();
     bool SAImpossible();
 
     // The readings of the last calculation.
-    estimate::EssentialData Essential;
     bool IsTurnedEdgeInwards = false;
     double sig = 0;
     double Ko = 0;

@@ -1,84 +1,139 @@
 #include "estimate/turnededgeform.h"
 
+#include "core/formulas.h"
 #include "estimate/calculation.h"
-#include "estimate/formulas.h"
-#include "help/helpscreens.h"
-#include "platform/errorbox.h"
+
+#include <cmath>
 
 using namespace platform;
 
-TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm()
-    : FormWindow({.caption = QStringLiteral(
-                      "                             T U R N E D                E D G E"),
-                  .bounds = {235, 163, 485, 344},
-                  .colour = clBtnFace,
-                  .titleIcons = SystemMenu | Minimize,
-                  .stayOnTop = true}) {
-    setObjectName(QStringLiteral("RonchiTurnedEdgeEstimateForm"));
-    const LabelLook bold19{.pixelSize = 19, .bold = true};
-    const LabelLook aqua{.background = clAqua};
+namespace {
 
-    Label8 = makeLabel(this, "Label8", {32, 8},
-                       QStringLiteral(" FILL IN YELLOW DATA, THEN CALCULATE"), bold19);
-    Button5 = makeButton(this, "Button5", {32, 48, 33, 25}, QStringLiteral("?"), 19);
-    RadioGroup1 = new RadioGroup(
-        this, "RadioGroup1", {72, 40, 329, 49},
-        QStringLiteral("         S H A P E    O F    T U R N E D     E D G E       "),
-        {QStringLiteral("Straight"), QStringLiteral("Slight curve"),
-         QStringLiteral("Severe curve")},
-        3);
-    Button6 = makeButton(this, "Button6", {32, 104, 33, 25}, QStringLiteral("?"), 19);
-    RadioGroup2 =
-        new RadioGroup(this, "RadioGroup2", {72, 104, 329, 49},
-                       QStringLiteral("   D I R E C T I O N     O F   T U R N E D     E D G E  "),
-                       {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")}, 2);
-    StringGrid1 = new EntryGrid(this, "StringGrid1", {72, 160, 52, 91}, 3);
-    Button1 = makeButton(this, "Button1", {32, 160, 33, 25}, QStringLiteral("?"), 19);
-    Label1 = makeLabel(this, "Label1", {144, 168},
-                       QStringLiteral("GOOD FRACTION of surface without turned edge.  (r/R)"));
-    Button2 = makeButton(this, "Button2", {32, 192, 33, 25}, QStringLiteral("?"), 19);
-    Label2 = makeLabel(this, "Label2", {144, 200},
-                       QStringLiteral("1st  BAND -  EDGE DEFORMATION in Fractions of a band"));
-    Button3 = makeButton(this, "Button3", {32, 224, 33, 25}, QStringLiteral("?"), 19);
-    Label3 = makeLabel(this, "Label3", {144, 232},
-                       QStringLiteral("REFERENCE BAND WIDTH (0-1) as fraction of Diameter"));
-    Label7 = makeLabel(this, "Label7", {368, 256}, QStringLiteral("  REFLECTIVE  "), aqua);
-    Button4 = makeButton(this, "Button4", {32, 264, 153, 49}, QStringLiteral("CALCULATE"), 19);
-    Label6 =
-        makeLabel(this, "Label6", {200, 272}, QStringLiteral("="), {.pixelSize = 32, .bold = true});
-    Label4 = makeLabel(this, "Label4", {248, 272},
-                       QStringLiteral("      WAVEFRONT              SURFACE      "), aqua);
-    Label5 = makeLabel(this, "Label5", {248, 296}, QString(66, QLatin1Char(' ')), aqua);
+const Look bold19{.pixelSize = 19, .bold = true};
+const Look aqua{.background = clAqua};
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, RadioGroup1);
-    setTabOrder(RadioGroup1, Button5);
-    setTabOrder(Button5, StringGrid1);
-    setTabOrder(StringGrid1, Button6);
-    setTabOrder(Button6, RadioGroup2);
+const ScreenData kTurnedEdge{
+    .name = "RonchiTurnedEdgeEstimateForm",
+    .traits = {.caption = QStringLiteral(
+                   "                             T U R N E D                E D G E"),
+               .bounds = {235, 163, 485, 344},
+               .colour = clBtnFace,
+               .titleIcons = SystemMenu | Minimize,
+               .stayOnTop = true},
+    .controls = {
+        {.name = "Label8",
+         .kind = Kind::Label,
+         .rect = {32, 8, 418, 24},
+         .caption = QStringLiteral(" FILL IN YELLOW DATA, THEN CALCULATE"),
+         .look = bold19},
+        {.name = "Button5",
+         .kind = Kind::Button,
+         .rect = {32, 48, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 5,
+         .opens = "TKestrovaEdgeShapeForm"},
+        {.name = "RadioGroup1",
+         .kind = Kind::RadioGroup,
+         .rect = {72, 40, 329, 49},
+         .caption = QStringLiteral("         S H A P E    O F    T U R N E D     E D G E       "),
+         .items = {QStringLiteral("Straight"), QStringLiteral("Slight curve"),
+                   QStringLiteral("Severe curve")},
+         .columns = 3,
+         .tab = 4},
+        {.name = "Button6",
+         .kind = Kind::Button,
+         .rect = {32, 104, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 7,
+         .opens = "TKestrovaEdgeDirectionHelpForm"},
+        {.name = "RadioGroup2",
+         .kind = Kind::RadioGroup,
+         .rect = {72, 104, 329, 49},
+         .caption = QStringLiteral("   D I R E C T I O N     O F   T U R N E D     E D G E  "),
+         .items = {QStringLiteral("Closer at edge"), QStringLiteral("Wider at edge")},
+         .columns = 2,
+         .tab = 8},
+        {.name = "StringGrid1", .kind = Kind::Grid, .rect = {72, 160, 52, 91}, .rows = 3, .tab = 6},
+        {.name = "Button1",
+         .kind = Kind::Button,
+         .rect = {32, 160, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 0,
+         .opens = "TKestrovaGoodFractionHelpForm"},
+        {.name = "Label1",
+         .kind = Kind::Label,
+         .rect = {144, 168, 267, 13},
+         .caption = QStringLiteral("GOOD FRACTION of surface without turned edge.  (r/R)")},
+        {.name = "Button2",
+         .kind = Kind::Button,
+         .rect = {32, 192, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 1,
+         .opens = "TRonchiEdgeTurnAmountHelpForm"},
+        {.name = "Label2",
+         .kind = Kind::Label,
+         .rect = {144, 200, 279, 13},
+         .caption = QStringLiteral("1st  BAND -  EDGE DEFORMATION in Fractions of a band")},
+        {.name = "Button3",
+         .kind = Kind::Button,
+         .rect = {32, 224, 33, 25},
+         .caption = QStringLiteral("?"),
+         .look = bold19,
+         .tab = 2,
+         .opens = "TRonchiReferenceBandWidthHelpForm"},
+        {.name = "Label3",
+         .kind = Kind::Label,
+         .rect = {144, 232, 271, 13},
+         .caption = QStringLiteral("REFERENCE BAND WIDTH (0-1) as fraction of Diameter")},
+        {.name = "Label7",
+         .kind = Kind::Label,
+         .rect = {368, 256, 77, 13},
+         .caption = QStringLiteral("  REFLECTIVE  "),
+         .look = aqua},
+        {.name = "Button4",
+         .kind = Kind::Button,
+         .rect = {32, 264, 153, 49},
+         .caption = QStringLiteral("CALCULATE"),
+         .look = bold19,
+         .tab = 3,
+         .click = handler(&TRonchiTurnedEdgeEstimateForm::Button4Click)},
+        {.name = "Label6",
+         .kind = Kind::Label,
+         .rect = {200, 272, 21, 37},
+         .caption = QStringLiteral("="),
+         .look = {.pixelSize = 32, .bold = true}},
+        {.name = "Label4",
+         .kind = Kind::Label,
+         .rect = {248, 272, 197, 13},
+         .caption = QStringLiteral("      WAVEFRONT              SURFACE      "),
+         .look = aqua},
+        {.name = "Label5",
+         .kind = Kind::Label,
+         .rect = {248, 296, 198, 13},
+         .caption = QString(66, QLatin1Char(' ')),
+         .look = aqua},
+    }};
 
-    onClick(Button4, this, [this] { Button4Click(); });
-    onClick(Button5, this, [this] { Button5Click(); });
-    onClick(Button6, this, [this] { Button6Click(); });
-    onClick(Button1, this, [this] { Button1Click(); });
-    onClick(Button2, this, [this] { Button2Click(); });
-    onClick(Button3, this, [this] { Button3Click(); });
-}
+} // namespace
+
+TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm() : FormWindow(kTurnedEdge) {}
 
 void TRonchiTurnedEdgeEstimateForm::Button4Click() {
-    estimate::RunCalculation(Essential, {.dataMissing = [this] { return TurnedEdgeDataMissing(); },
-                                         .readData = [this] { ReadTurnedEdgeData(); },
-                                         .impossible = [this] { return TurnedEdgeImpossible(); },
-                                         .waveError =
-                                             [this] {
-                                                 return estimate::TurnedEdgeVisual(
-                                                     IsTurnedEdgeFringeInwards, Essential.IsInside,
-                                                     Essential.Wavelength, Essential.g, sig, Ko, p1,
-                                                     K, Essential.FNO);
-                                             },
-                                         .resultLabel = Label5});
+    estimate::RunCalculation({.dataMissing = [this] { return TurnedEdgeDataMissing(); },
+                              .readData = [this] { ReadTurnedEdgeData(); },
+                              .impossible = [this] { return TurnedEdgeImpossible(); },
+                              .waveError =
+                                  [this](const estimate::EssentialData& essential) {
+                                      return estimate::TurnedEdgeVisual(
+                                          IsTurnedEdgeFringeInwards, essential.IsInside,
+                                          essential.Wavelength, essential.g, sig, Ko, p1, K,
+                                          essential.FNO);
+                                  },
+                              .resultLabel = Label5});
 }
 
 bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeDataMissing() {
@@ -106,20 +161,4 @@ bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeImpossible() {
         return true;
     }
     return false;
-}
-
-void TRonchiTurnedEdgeEstimateForm::Button5Click() {
-    TKestrovaEdgeShapeForm::instance()->showScreen();
-}
-void TRonchiTurnedEdgeEstimateForm::Button6Click() {
-    TKestrovaEdgeDirectionHelpForm::instance()->showScreen();
-}
-void TRonchiTurnedEdgeEstimateForm::Button1Click() {
-    TKestrovaGoodFractionHelpForm::instance()->showScreen();
-}
-void TRonchiTurnedEdgeEstimateForm::Button2Click() {
-    TRonchiEdgeTurnAmountHelpForm::instance()->showScreen();
-}
-void TRonchiTurnedEdgeEstimateForm::Button3Click() {
-    TRonchiReferenceBandWidthHelpForm::instance()->showScreen();
 }

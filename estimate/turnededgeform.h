@@ -1,6 +1,5 @@
 #pragma once
 
-#include "estimate/pipeline.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
@@ -16,37 +15,29 @@ class TRonchiTurnedEdgeEstimateForm
 public:
     TRonchiTurnedEdgeEstimateForm();
 
-    QLabel* Label8;
-    platform::PushButton* Button5;
-    platform::RadioGroup* RadioGroup1; // shape of the turn
-    platform::PushButton* Button6;
-    platform::RadioGroup* RadioGroup2; // direction of the turn
-    platform::EntryGrid* StringGrid1;  // p1, Ko, sig
-    platform::PushButton* Button1;
-    QLabel* Label1;
-    platform::PushButton* Button2;
-    QLabel* Label2;
-    platform::PushButton* Button3;
-    QLabel* Label3;
-    QLabel* Label7;
-    platform::PushButton* Button4; // CALCULATE
-    QLabel* Label6;
-    QLabel* Label4;
-    QLabel* Label5; // the result line
+    platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // shape of the turn
+    platform::Control<platform::RadioGroup> RadioGroup2{this, "RadioGroup2"}; // its direction
+    platform::Control<platform::EntryGrid> StringGrid1{this, "StringGrid1"};  // p1, Ko, sig
+    platform::Control<platform::PushButton> Button1{this, "Button1"};
+    platform::Control<platform::PushButton> Button2{this, "Button2"};
+    platform::Control<platform::PushButton> Button3{this, "Button3"};
+    platform::Control<platform::PushButton> Button4{this, "Button4"}; // CALCULATE
+    platform::Control<platform::PushButton> Button5{this, "Button5"};
+    platform::Control<platform::PushButton> Button6{this, "Button6"};
+    platform::Control<QLabel> Label5{this, "Label5"}; // the result line
 
     void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void Button5Click() { showTargetOf(Button5.name()); }
+    void Button6Click() { showTargetOf(Button6.name()); }
+    void Button1Click() { showTargetOf(Button1.name()); }
+    void Button2Click() { showTargetOf(Button2.name()); }
+    void Button3Click() { showTargetOf(Button3.name()); }
 
     bool TurnedEdgeDataMissing();
     void ReadTurnedEdgeData();
     bool TurnedEdgeImpossible();
 
     // The readings of the last calculation.
-    estimate::EssentialData Essential;
     double K = 0;
     bool IsTurnedEdgeFringeInwards = false;
     double p1 = 0;

@@ -11,9 +11,9 @@ class TRonchiWarningForm : public platform::FormWindow,
 public:
     TRonchiWarningForm();
 
-    QLabel* Label1;               // "W A R N I N G"
-    QLabel* Label3;               // the message
-    platform::ClickLabel* Label2; // " O K "
+    platform::Control<QLabel> Label1{this, "Label1"};               // "W A R N I N G"
+    platform::Control<QLabel> Label3{this, "Label3"};               // the message
+    platform::Control<platform::ClickLabel> Label2{this, "Label2"}; // " O K "
 
     void Label2Click();
 };

@@ -1,49 +1,32 @@
 #pragma once
 
 #include "platform/formwindow.h"
+#include "platform/linelist.h"
+#include "platform/picture.h"
 
-#include <QRect>
-#include <QString>
-
-#include <vector>
-
-class QListWidget;
-
-namespace platform {
-class Picture;
-}
-
-// A help screen: stay-on-top, maximized, one or two pictures at the top and
-// a list of fixed text lines, all at fixed positions. Its content comes from
-// data: the lines from a text resource, the pictures from picture resources.
-struct HelpPictureFrame {
-    const char* control; // "Image1" or "Image2"
-    QRect frame;         // the picture shows at its natural size from the top-left, clipped
-};
-
-struct HelpScreenData {
-    const char* className;
-    const char* caption;
-    QRect bounds; // restored bounds
-    std::vector<HelpPictureFrame> pictures;
-    QRect list;
-    const char* textFile; // under help/texts
-};
-
+// A help screen: stay-on-top, maximized, up to two pictures at the top and a
+// list of fixed text lines, all at fixed positions and built from its data.
 class HelpForm : public platform::FormWindow {
     Q_OBJECT
 public:
-    explicit HelpForm(const HelpScreenData& data);
+    explicit HelpForm(const platform::ScreenData& data) : FormWindow(data) {}
 
-    platform::Picture* Image1 = nullptr;
-    platform::Picture* Image2 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    platform::Control<platform::Picture> Image1{this, "Image1"};
+    platform::Control<platform::Picture> Image2{this, "Image2"};
+    platform::Control<platform::LineList> ListBox1{this, "ListBox1"};
 };
 
-// The lines of a help text resource, one list item each.
-QStringList helpTextLines(const QString& textFile);
+// The rows every help screen and every page of a book is made of.
+namespace help {
 
-// Fills a list box with fixed lines: 13 px items, no horizontal scrolling, a
-// vertical scroll bar only when the lines do not fit.
-QListWidget* makeHelpList(QWidget* parent, const char* objectName, const QRect& bounds,
-                          const QStringList& lines);
+// The window of a help screen or book: stay-on-top, maximized, the close box only.
+platform::FormTraits helpWindow(const char* caption, const QRect& bounds);
+
+// A picture of help/pictures, drawn at its natural size from the frame's
+// top-left corner and clipped by the frame.
+platform::ControlData picture(const char* name, const QRect& frame, const char* file);
+
+// The lines of a text of help/texts, first in the tab order of its page.
+platform::ControlData lines(const char* name, const QRect& rect, const char* file);
+
+} // namespace help

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -26,36 +27,6 @@ void setBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-static void applyLook(QLabel* label, const LabelLook& look) {
-    label->setFont(screenFont(look.pixelSize, look.bold));
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, look.text);
-    label->setPalette(palette);
-    if (look.background.isValid())
-        setBackground(label, look.background);
-}
-
-void placeLabel(QLabel* label, const char* objectName, QPoint topLeft, const QString& caption,
-                const LabelLook& look) {
-    label->setObjectName(QString::fromLatin1(objectName));
-    applyLook(label, look);
-    label->setText(caption);
-    label->setMargin(0);
-    label->move(topLeft);
-    label->adjustSize();
-}
-
-QLabel* makeFixedLabel(QWidget* parent, const char* objectName, const QRect& bounds,
-                       const QString& caption, const LabelLook& look, Qt::Alignment alignment) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    applyLook(label, look);
-    label->setAlignment(alignment);
-    label->setGeometry(bounds);
-    return label;
-}
-
 void PushButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -71,14 +42,14 @@ void PushButton::paintEvent(QPaintEvent*) {
         textArea, Qt::AlignCenter | Qt::TextIncludeTrailingSpaces | Qt::TextShowMnemonic, caption);
 }
 
-PushButton* makeButton(QWidget* parent, const char* objectName, const QRect& bounds,
-                       const QString& caption, int pixelSize, bool bold) {
-    auto* button = new PushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setFont(screenFont(pixelSize, bold));
-    button->setGeometry(bounds);
-    button->setAutoDefault(false);
-    return button;
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    // Qt leaves Enter to a dialog's default button; here the focused button takes it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,10 +4,10 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QRect>
 
-// The standard colours the screens use and small factories for the labels and
-// buttons they place at fixed pixel positions.
+// The standard colours the screens use, their font, and the two controls whose
+// behaviour Qt's own do not give: a button that centres its caption with its
+// spaces, and a label that acts on a click.
 namespace platform {
 
 inline const QColor clAqua{0x00, 0xFF, 0xFF};
@@ -28,32 +28,18 @@ QFont screenFont(int pixelSize, bool bold = false);
 // Paints `widget`'s background in `colour`.
 void setBackground(QWidget* widget, const QColor& colour);
 
-struct LabelLook {
+// How a control's text looks.
+struct Look {
     int pixelSize = 11;
     bool bold = false;
     QColor background; // invalid: transparent, the parent's colour shows
     QColor text = clWindowText;
+    bool centred = false; // a box label's text, centred in its box
 };
 
-// Places a label at a fixed position, sized to its caption; captions are
-// plain text, so their spaces count.
-void placeLabel(QLabel* label, const char* objectName, QPoint topLeft, const QString& caption,
-                const LabelLook& look);
-
-template <class LabelType = QLabel>
-LabelType* makeLabel(QWidget* parent, const char* objectName, QPoint topLeft,
-                     const QString& caption, const LabelLook& look = {}) {
-    auto* label = new LabelType(parent);
-    placeLabel(label, objectName, topLeft, caption, look);
-    return label;
-}
-
-// A label with a given rectangle and alignment.
-QLabel* makeFixedLabel(QWidget* parent, const char* objectName, const QRect& bounds,
-                       const QString& caption, const LabelLook& look, Qt::Alignment alignment);
-
 // A push button whose caption is centred with its leading and trailing spaces,
-// so that padding spaces shift the text as they are meant to.
+// so that padding spaces shift the text as they are meant to. Enter and Return
+// press it as Space does.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
@@ -61,10 +47,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
-
-PushButton* makeButton(QWidget* parent, const char* objectName, const QRect& bounds,
-                       const QString& caption, int pixelSize, bool bold = true);
 
 // A label that acts on a click.
 class ClickLabel : public QLabel {

@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -30,6 +31,25 @@ public:
         grid_->editorRow_ = index.row();
         Q_UNUSED(option);
         return editor;
+    }
+
+    // Tab and Backtab end the edit, keep the typed text and move the focus on to
+    // the next control, as they do everywhere else on the screen.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (key == Qt::Key_Tab)
+                    grid_->focusNextChild();
+                else
+                    grid_->focusPreviousChild();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {

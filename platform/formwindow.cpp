@@ -2,6 +2,17 @@
 
 #include "platform/controls.h"
 
+#include "platform/entrygrid.h"
+#include "platform/errorbox.h"
+#include "platform/linelist.h"
+#include "platform/picture.h"
+#include "platform/radiogroup.h"
+#include <functional>
+
+#include <QApplication>
+
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -29,9 +40,69 @@ Qt::WindowFlags flagsFor(const FormTraits& traits) {
     return flags;
 }
 
+void applyLook(QLabel* label, const Look& look) {
+    label->setFont(screenFont(look.pixelSize, look.bold));
+    label->setTextFormat(Qt::PlainText);
+    label->setMargin(0);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, look.text);
+    label->setPalette(palette);
+    if (look.background.isValid())
+        setBackground(label, look.background);
+}
+
+// Creates one control; the caller names it, places it and wires it.
+QWidget* createControl(QWidget* parent, const ControlData& row) {
+    const char* name = row.name;
+    switch (row.kind) {
+    case Kind::Label:
+    case Kind::ClickLabel: {
+        QLabel* label = row.kind == Kind::Label ? new QLabel(parent) : new ClickLabel(parent);
+        applyLook(label, row.look);
+        label->setText(row.caption);
+        label->move(row.rect.topLeft());
+        label->adjustSize();
+        return label;
+    }
+    case Kind::BoxLabel: {
+        auto* label = new QLabel(parent);
+        applyLook(label, row.look);
+        label->setText(row.caption);
+        label->setAlignment(row.look.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(row.rect);
+        return label;
+    }
+    case Kind::Button: {
+        auto* button = new PushButton(row.caption, parent);
+        button->setFont(screenFont(row.look.pixelSize, row.look.bold));
+        button->setGeometry(row.rect);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case Kind::RadioGroup:
+        return new RadioGroup(parent, name, row.rect, row.caption, row.items, row.columns,
+                              row.look.pixelSize);
+    case Kind::Grid: {
+        auto* grid = new EntryGrid(parent, name, row.rect, row.rows);
+        grid->setFont(screenFont(row.look.pixelSize, row.look.bold));
+        return grid;
+    }
+    case Kind::Picture:
+        return new Picture(parent, name, row.rect, row.source);
+    case Kind::List: {
+        auto* list = new LineList(parent, name, row.rect);
+        list->setLines(readLines(row.source));
+        return list;
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-FormWindow::FormWindow(const FormTraits& traits) : QWidget(nullptr), traits_(traits) {
+FormWindow::FormWindow(const ScreenData& data) : QWidget(nullptr), data_(data) {
+    setObjectName(QString::fromLatin1(data.name));
+    const FormTraits& traits = data.traits;
     setWindowFlags(flagsFor(traits));
     setWindowTitle(traits.caption);
     setFont(screenFont(traits.fontPixelSize, traits.fontBold));
@@ -42,19 +113,86 @@ FormWindow::FormWindow(const FormTraits& traits) : QWidget(nullptr), traits_(tra
         client -= QSize(kFrameWidth, kFrameHeight);
     resize(client);
     move(traits.bounds.topLeft());
-    if (traits.border == Border::Dialog)
+    // A fixed frame keeps its size, unless the window is maximized whenever shown.
+    if (traits.border == Border::Dialog && !traits.maximized)
         setFixedSize(client);
     if (traits.maximized)
         setWindowState(Qt::WindowMaximized);
 }
 
+void FormWindow::buildControls() {
+    if (built_)
+        return;
+    built_ = true;
+    firstFocus_ = buildRows(this, data_.controls);
+    controlsBuilt();
+}
+
+QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& rows) {
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlData& row : rows) {
+        QWidget* widget = createControl(parent, row);
+        widget->setObjectName(QString::fromLatin1(row.name));
+        if (row.tab >= 0)
+            tabOrder.emplace_back(row.tab, widget);
+
+        std::function<void()> click;
+        if (row.opens)
+            click = [this, name = row.name] { showTargetOf(name); };
+        else if (row.click)
+            click = [this, handler = row.click] { (this->*handler)(); };
+        if (!click)
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            onClick(button, this, click);
+        else if (auto* label = qobject_cast<ClickLabel*>(widget))
+            connect(label, &ClickLabel::clicked, this, [click] { runHandler(click); });
+    }
+    builtRows_.push_back(&rows);
+
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    return tabOrder.empty() ? nullptr : tabOrder.front().second;
+}
+
+const ControlData* FormWindow::rowOf(const char* controlName) const {
+    for (const auto* rows : builtRows_)
+        for (const ControlData& row : *rows)
+            if (qstrcmp(row.name, controlName) == 0)
+                return &row;
+    return nullptr;
+}
+
+void FormWindow::showTargetOf(const char* controlName) {
+    buildControls();
+    const ControlData* row = rowOf(controlName);
+    FormWindow* target = row && row->opens ? screenOfClass(row->opens) : nullptr;
+    Q_ASSERT_X(target, controlName, "the control opens no screen of the program");
+    if (target)
+        target->showScreen();
+}
+
 void FormWindow::showScreen() {
     if (isVisible())
         return;
-    if (traits_.maximized)
+    buildControls();
+    if (firstFocus_)
+        firstFocus_->setFocus(Qt::OtherFocusReason);
+    if (traits().maximized)
         showMaximized();
     else
         show();
+}
+
+FormWindow* screenOfClass(const char* className) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* screen = qobject_cast<FormWindow*>(window);
+        if (screen && qstrcmp(screen->metaObject()->className(), className) == 0)
+            return screen;
+    }
+    return nullptr;
 }
 
 } // namespace platform

@@ -1,51 +1,77 @@
 #pragma once
 
-#include <QColor>
-#include <QRect>
-#include <QString>
+#include "platform/screendata.h"
+
 #include <QWidget>
 
 namespace platform {
 
-// The title-bar icons and border of a screen.
-enum class Border {
-    Sizeable, // resizable frame
-    Dialog,   // fixed frame
-    None      // no frame or title bar at all
-};
-
-enum TitleIcon { SystemMenu = 0x1, Minimize = 0x2 };
-
-struct FormTraits {
-    QString caption;
-    // Designed bounds: the outer frame's Left, Top, Width, Height. For a
-    // screen without a border the width and height are the client size.
-    QRect bounds;
-    QColor colour;
-    int fontPixelSize = 11;
-    bool fontBold = false;
-    Border border = Border::Sizeable;
-    int titleIcons = SystemMenu;
-    bool stayOnTop = false;
-    bool maximized = false;
-};
-
 // A top-level screen: created hidden, made visible by showScreen(), hidden
-// again (never destroyed) by its close command. Its controls sit at fixed
-// pixel positions from the client area's top-left corner.
+// again (never destroyed) by its close command. Its controls are built from
+// its data and sit at fixed pixel positions from the client area's top-left.
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWindow(const FormTraits& traits);
+    explicit FormWindow(const ScreenData& data);
 
-    // Makes the screen visible, maximized when it is designed so. Showing a
-    // screen that is already visible changes nothing.
+    // Makes the screen visible, maximized when it is designed so, with the
+    // focus on the first control of its tab order. Showing a screen that is
+    // already visible changes nothing.
     void showScreen();
 
-    const FormTraits& traits() const { return traits_; }
+    const FormTraits& traits() const { return data_.traits; }
+
+    // Builds the controls from the data, once.
+    void buildControls();
+
+    // The control of that name, built if it is not yet.
+    template <class T> T* control(const char* name) {
+        buildControls();
+        return findChild<T*>(QLatin1String(name));
+    }
+
+    // Shows the screen that the named control's row says a click opens.
+    void showTargetOf(const char* controlName);
+
+protected:
+    // Runs once the controls exist, before the screen is first shown.
+    virtual void controlsBuilt() {}
+
+    // Builds `rows` on `parent` (the form itself or a page of it), wires their
+    // clicks and sets their tab order. Answers the first control of that order.
+    QWidget* buildRows(QWidget* parent, const std::vector<ControlData>& rows);
 
 private:
-    FormTraits traits_;
+    const ControlData* rowOf(const char* controlName) const;
+
+    const ScreenData& data_;
+    bool built_ = false;
+    QWidget* firstFocus_ = nullptr;
+    std::vector<const std::vector<ControlData>*> builtRows_;
+};
+
+// The screen of that class, or nullptr when none exists.
+FormWindow* screenOfClass(const char* className);
+
+// A screen's control as a member: looked up by name at first use, which
+// builds the screen's controls if they are not built yet.
+template <class T> class Control {
+public:
+    Control(FormWindow* form, const char* name) : form_(form), name_(name) {}
+
+    T* get() const {
+        if (!widget_)
+            widget_ = form_->control<T>(name_);
+        return widget_;
+    }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+    const char* name() const { return name_; }
+
+private:
+    FormWindow* form_;
+    const char* name_;
+    mutable T* widget_ = nullptr;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/localenumbers.h"
 
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
 #include <QLocale>
 

@@ -15,7 +15,6 @@ class Picture : public QWidget {
 public:
     Picture(QWidget* parent, const char* objectName, const QRect& frame, const QString& resource);
 
-    const QString& resource() const { return resource_; }
     const QPixmap& pixmap() const;
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estimate/calculation.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
@@ -9,35 +10,38 @@
 // The main menu: the four essential data every estimate reads at each
 // calculation, and the ways on to the estimates and the help.
 class TKestrovaMainForm : public platform::FormWindow,
-                          public platform::SingleInstance<TKestrovaMainForm> {
+                          public platform::SingleInstance<TKestrovaMainForm>,
+                          public estimate::EssentialEntries {
     Q_OBJECT
 public:
     TKestrovaMainForm();
 
-    QLabel* Label1;
-    QLabel* Label3;
-    QLabel* Label2;
-    platform::RadioGroup* RadioGroup1; // position of the grating: Inside, Outside
-    platform::PushButton* Button5;
-    platform::PushButton* Button8; // H E L P
-    platform::PushButton* Button4;
-    platform::EntryGrid* StringGrid1; // wavelength (microns), spacing (mm), F-number
-    QLabel* Label4;
-    platform::PushButton* Button1;
-    QLabel* Label5;
-    platform::PushButton* Button2;
-    QLabel* Label6;
-    platform::PushButton* Button3; // turned edge
-    platform::PushButton* Button6; // spherical aberration
-    platform::PushButton* Button7; // isolated defect
+    platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // Inside, Outside
+    platform::Control<platform::EntryGrid> StringGrid1{
+        this, "StringGrid1"}; // wavelength, spacing, F-number
+    platform::Control<platform::PushButton> Button1{this, "Button1"};
+    platform::Control<platform::PushButton> Button2{this, "Button2"};
+    platform::Control<platform::PushButton> Button3{this, "Button3"}; // turned edge
+    platform::Control<platform::PushButton> Button4{this, "Button4"};
+    platform::Control<platform::PushButton> Button5{this, "Button5"};
+    platform::Control<platform::PushButton> Button6{this, "Button6"}; // spherical aberration
+    platform::Control<platform::PushButton> Button7{this, "Button7"}; // isolated defect
+    platform::Control<platform::PushButton> Button8{this, "Button8"}; // H E L P
 
     void FormCreate();
-    void Button3Click();
-    void Button6Click();
-    void Button7Click();
-    void Button5Click();
-    void Button4Click();
-    void Button1Click();
-    void Button2Click();
-    void Button8Click();
+    void Button3Click() { showTargetOf(Button3.name()); }
+    void Button6Click() { showTargetOf(Button6.name()); }
+    void Button7Click() { showTargetOf(Button7.name()); }
+    void Button5Click() { showTargetOf(Button5.name()); }
+    void Button4Click() { showTargetOf(Button4.name()); }
+    void Button1Click() { showTargetOf(Button1.name()); }
+    void Button2Click() { showTargetOf(Button2.name()); }
+    void Button8Click() { showTargetOf(Button8.name()); }
+
+    // What every calculation reads, also while this screen is hidden.
+    QString essentialCell(int row) const override;
+    int gratingPosition() const override;
+
+protected:
+    void controlsBuilt() override { FormCreate(); }
 };

@@ -34,9 +34,15 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
+
+    // Every calculation reads the essential data from the main menu.
+    estimate::setEssentialEntries(TKestrovaMainForm::instance());
+    for (const auto& screen : screens_)
+        screen->buildControls();
 }
 
 ScreenRegistry::~ScreenRegistry() {
+    estimate::setEssentialEntries(nullptr);
     while (!screens_.empty())
         screens_.pop_back(); // last created goes first
 }

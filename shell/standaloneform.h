@@ -12,20 +12,12 @@ class TKestrovaStandaloneForm : public platform::FormWindow,
 public:
     TKestrovaStandaloneForm();
 
-    QLabel* Label1;
-    QLabel* Label4; // credit line
-    QLabel* Label2;
-    QLabel* Label3;
-    platform::PushButton* Button1; // C O N T I N U E
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label7;
-    QLabel* Label11;
-    QLabel* Label8;
+    platform::Control<QLabel> Label4{this, "Label4"};                 // credit line
+    platform::Control<platform::PushButton> Button1{this, "Button1"}; // C O N T I N U E
+    platform::Control<platform::PushButton> Button2{this, "Button2"}; // I N F O R M A T I O N
 
-    void Button1Click();
+    void Button1Click() { showTargetOf(Button1.name()); }
+    void Button2Click() { showTargetOf(Button2.name()); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

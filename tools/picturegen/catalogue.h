@@ -7,14 +7,12 @@
 namespace picturegen {
 
 struct PictureEntry {
-    const char* file;
-    int width;
-    int height;
+    const char* file; // its size comes from the program's picture table
     bool blackGround;
     void (*draw)(Canvas&);
 };
 
-// Every distinct picture of the help system, in the order of the contact sheet.
+// How to draw every picture of the help system, in the order of the contact sheet.
 const std::vector<PictureEntry>& catalogue();
 
 QImage render(const PictureEntry& entry);

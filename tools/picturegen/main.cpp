@@ -3,7 +3,8 @@
 //   picturegen [output-folder] [--contact-sheet file.png]
 
 #include "catalogue.h"
-#include "picture_table.h"
+
+#include "core/pictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -17,16 +18,22 @@ namespace {
 
 using picturegen::PictureEntry;
 
-// Each file the screens refer to must be one that this program draws.
+// The program's picture table and the pictures drawn here name the same files.
 bool tableMatchesCatalogue() {
     bool ok = true;
-    for (const auto& use : kestrova::pictureTable) {
+    for (const auto& picture : pictures::table) {
         bool found = false;
         for (const PictureEntry& entry : picturegen::catalogue())
-            found = found || use.file == entry.file;
+            found = found || picture.file == entry.file;
         if (!found) {
-            std::fprintf(stderr, "picture table names %.*s, which is not drawn\n",
-                         int(use.file.size()), use.file.data());
+            std::fprintf(stderr, "the picture table names %.*s, which is not drawn\n",
+                         int(picture.file.size()), picture.file.data());
+            ok = false;
+        }
+    }
+    for (const PictureEntry& entry : picturegen::catalogue()) {
+        if (!pictures::find(entry.file)) {
+            std::fprintf(stderr, "%s is drawn but not in the picture table\n", entry.file);
             ok = false;
         }
     }

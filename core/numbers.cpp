@@ -1,6 +1,6 @@
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
-#include "platform/errors.h"
+#include "core/errors.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "estimate/pipeline.h"
+#include "core/pipeline.h"
 
-#include "platform/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <iostream>

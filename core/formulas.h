@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/real.h"
+#include "core/real.h"
 
 // The three wave-error estimates. Each answers the error of the wavefront in
 // waves; a positive answer means a high reflective surface. Divisions by zero

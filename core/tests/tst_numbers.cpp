@@ -1,7 +1,7 @@
 // The number rules: the text-to-number grammar and its messages, the general
 // and fixed formats, and the error box's full stop.
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "core/errors.h"
+#include "core/numbers.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The shared arithmetic of the estimates: PowerOf, truncation, the result
 // line, the three wave-error formulas and their arithmetic faults.
-#include "estimate/formulas.h"
-#include "estimate/pipeline.h"
-#include "platform/errors.h"
+#include "core/errors.h"
+#include "core/formulas.h"
+#include "core/pipeline.h"
 
 #include <QTest>
 

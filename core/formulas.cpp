@@ -1,4 +1,4 @@
-#include "estimate/formulas.h"
+#include "core/formulas.h"
 
 namespace estimate {
 

@@ -1,0 +1,46 @@
+#include "help/bookform.h"
+
+#include <QScrollArea>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+BookForm::BookForm(const ScreenData& window, const help::BookData& book)
+    : FormWindow(window), book_(book) {}
+
+void BookForm::controlsBuilt() {
+    QWidget* client = this;
+    if (book_.scrollsWhenSmaller) {
+        // The page control keeps its size; a client area smaller than it scrolls.
+        auto* scroller = new QScrollArea(this);
+        scroller->setObjectName(QStringLiteral("ScrollBox"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setFocusPolicy(Qt::NoFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroller);
+        client = new QWidget;
+        client->setObjectName(QStringLiteral("ClientArea"));
+        client->setFixedSize(book_.pageControl.right() + 1, book_.pageControl.bottom() + 1);
+        scroller->setWidget(client);
+        scroller->viewport()->setAutoFillBackground(false);
+        client->setAutoFillBackground(false);
+    }
+
+    auto* pages = new QTabWidget(client);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->setGeometry(book_.pageControl);
+    pages->setUsesScrollButtons(true);
+    pages->tabBar()->setExpanding(false);
+    int imageIndex = 0;
+    for (const help::PageData& page : book_.pages) {
+        auto* sheet = new TabSheet(pages, imageIndex++);
+        sheet->setObjectName(QString::fromLatin1(page.sheet));
+        QWidget* first = buildRows(sheet, page.controls);
+        pages->addTab(sheet, page.caption);
+        if (first)
+            sheet->setFocusProxy(first);
+    }
+    pages->setCurrentIndex(book_.firstPage);
+}
