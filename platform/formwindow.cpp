@@ -152,9 +152,17 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
 
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    return tabOrder.empty() ? nullptr : tabOrder.front().second;
+    // A radio group takes no focus itself; its items stand in its place.
+    QWidgetList chain;
+    for (const auto& [position, widget] : tabOrder) {
+        if (auto* group = qobject_cast<RadioGroup*>(widget))
+            chain << group->items();
+        else
+            chain << widget;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    return chain.isEmpty() ? nullptr : chain.front();
 }
 
 const ControlData* FormWindow::rowOf(const char* controlName) const {

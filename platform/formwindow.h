@@ -20,6 +20,7 @@ public:
     void showScreen();
 
     const FormTraits& traits() const { return data_.traits; }
+    const ScreenData& data() const { return data_; }
 
     // Builds the controls from the data, once.
     void buildControls();

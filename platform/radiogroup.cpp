@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,21 @@ RadioGroup::RadioGroup(QWidget* parent, const char* objectName, const QRect& bou
                             columnWidth, rowHeight);
         buttons_->addButton(button, index);
     }
+    updateTabStop();
+    connect(buttons_, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+}
+
+void RadioGroup::updateTabStop() {
+    const int stop = std::max(itemIndex(), 0);
+    for (QAbstractButton* button : buttons_->buttons())
+        button->setFocusPolicy(buttons_->id(button) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QList<QWidget*> RadioGroup::items() const {
+    QList<QWidget*> items;
+    for (int index = 0; buttons_->button(index); ++index)
+        items << buttons_->button(index);
+    return items;
 }
 
 int RadioGroup::itemIndex() const {
