@@ -1,10 +1,28 @@
 #include "help/bookform.h"
 
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace platform;
+
+namespace {
+
+// Tabs as narrow as their captions allow, so that all pages of a book fit in
+// one row across its page control.
+class CompactTabs : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
 
 BookForm::BookForm(const ScreenData& window, const help::BookData& book)
     : FormWindow(window), book_(book) {}
@@ -33,6 +51,9 @@ void BookForm::controlsBuilt() {
     pages->setGeometry(book_.pageControl);
     pages->setUsesScrollButtons(true);
     pages->tabBar()->setExpanding(false);
+    auto* compact = new CompactTabs;
+    compact->setParent(pages->tabBar());
+    pages->tabBar()->setStyle(compact);
     int imageIndex = 0;
     for (const help::PageData& page : book_.pages) {
         auto* sheet = new TabSheet(pages, imageIndex++);
