@@ -116,8 +116,8 @@ FormWindow::FormWindow(const ScreenData& data) : QWidget(nullptr), data_(data) {
     // A fixed frame keeps its size, unless the window is maximized whenever shown.
     if (traits.border == Border::Dialog && !traits.maximized)
         setFixedSize(client);
-    if (traits.maximized)
-        setWindowState(Qt::WindowMaximized);
+    // A maximized screen is maximized when shown: setting the state on a hidden
+    // window would create its native window now, at start-up, for nothing.
 }
 
 void FormWindow::buildControls() {

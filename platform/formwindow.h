@@ -22,7 +22,8 @@ public:
     const FormTraits& traits() const { return data_.traits; }
     const ScreenData& data() const { return data_; }
 
-    // Builds the controls from the data, once.
+    // Builds the controls from the data, once: when the screen is first shown
+    // or one of its controls is first asked for, whichever comes first.
     void buildControls();
 
     // The control of that name, built if it is not yet.

@@ -35,10 +35,9 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
 
-    // Every calculation reads the essential data from the main menu.
+    // Every calculation reads the essential data from the main menu. Each
+    // screen builds its controls when it is first shown or asked for one.
     estimate::setEssentialEntries(TKestrovaMainForm::instance());
-    for (const auto& screen : screens_)
-        screen->buildControls();
 }
 
 ScreenRegistry::~ScreenRegistry() {

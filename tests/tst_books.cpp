@@ -396,7 +396,7 @@ void BooksTest::informationBookOffersOnlyTheCloseBox() {
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(informationBook()->windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(informationBook()->traits().maximized);
 }
 
 void BooksTest::pagesWithAndWithoutScrollBars() {

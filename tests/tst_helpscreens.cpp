@@ -164,7 +164,7 @@ void HelpScreensTest::screens() {
     QCOMPARE(form->windowTitle(), caption);
     QCOMPARE(form->traits().bounds, bounds);
     QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(form->windowState().testFlag(Qt::WindowMaximized));
+    QVERIFY(form->traits().maximized);
     QVERIFY(!form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
 

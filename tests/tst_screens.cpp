@@ -77,6 +77,7 @@ void ScreensTest::everyControlInItsPlace() {
     QFETCH(QString, screen);
     FormWindow* form = screenNamed(*screens_, screen);
     QVERIFY(form);
+    form->buildControls();
     QVERIFY(!form->data().controls.empty());
     for (const ControlData& row : form->data().controls) {
         auto* widget = form->findChild<QWidget*>(QLatin1String(row.name));

@@ -97,7 +97,7 @@ void StartupTest::screensInCreationOrder() {
     QCOMPARE(screen->windowTitle(), caption);
     QVERIFY(screen->isWindow());
     QCOMPARE(screen->windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
-    QCOMPARE(screen->windowState().testFlag(Qt::WindowMaximized), maximized);
+    QCOMPARE(screen->traits().maximized, maximized); // applied when shown
     QCOMPARE(screen->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), minimizeBox);
     QVERIFY(!screen->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!screen->isVisible());
