@@ -1,5 +1,6 @@
 #include "estimate/calculation.h"
 
+#include "core/numbers.h"
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/localenumbers.h"
@@ -22,7 +23,9 @@ void ShowWarning(const QString& Message) {
     auto* warning = TRonchiWarningForm::instance();
     warning->Label3->setText(Message);
     warning->Label3->adjustSize();
+    warning->Label3->setAccessibleName(Message.simplified());
     warning->showScreen();
+    warning->activateWindow(); // it covers the screen: the keyboard must reach its OK
 }
 
 bool IsBlankEntry(const QString& text) {
@@ -70,9 +73,17 @@ void RunCalculation(const EstimateSteps& steps) {
     if (steps.impossible())
         return;
     const WaveError error = SplitWaveError(steps.waveError(essential));
-    steps.resultLabel->setText(QString::fromStdString(FormatResultLine(
-        error.Wavefront, error.Surface, platform::decimalSeparator().toStdString())));
+    const std::string separator = platform::decimalSeparator().toStdString();
+    steps.resultLabel->setText(
+        QString::fromStdString(FormatResultLine(error.Wavefront, error.Surface, separator)));
     steps.resultLabel->adjustSize();
+    // Read aloud, the two numbers are tied to what they are.
+    const auto shown = [&](double value) {
+        return QString::fromStdString(platform::formatFixed(value, 6, 3, separator));
+    };
+    steps.resultLabel->setAccessibleName(
+        QStringLiteral("Wavefront error %1 waves, surface error %2 waves")
+            .arg(shown(error.Wavefront), shown(error.Surface)));
 }
 
 } // namespace estimate

@@ -12,7 +12,8 @@ const ScreenData kWarning{
                .border = Border::None,
                .titleIcons = 0,
                .stayOnTop = true,
-               .maximized = true},
+               .maximized = true,
+               .escapeCloses = true},
     .controls = {
         {.name = "Label1",
          .kind = Kind::BoxLabel,
@@ -29,7 +30,9 @@ const ScreenData kWarning{
          .rect = {400, 112, 48, 24},
          .caption = QStringLiteral(" O K "),
          .look = {.pixelSize = 19, .bold = true, .background = clWhite},
-         .click = handler(&TRonchiWarningForm::Label2Click)},
+         .tab = 0, // Enter, Return or Space dismiss the warning too
+         .click = handler(&TRonchiWarningForm::Label2Click),
+         .speaks = QStringLiteral("OK")},
     }};
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "help/bookform.h"
 
+#include <QListWidget>
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QTabBar>
@@ -48,9 +49,11 @@ void BookForm::controlsBuilt() {
 
     auto* pages = new QTabWidget(client);
     pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->setAccessibleName(QStringLiteral("Pages"));
     pages->setGeometry(book_.pageControl);
     pages->setUsesScrollButtons(true);
     pages->tabBar()->setExpanding(false);
+    pages->tabBar()->setAccessibleName(QStringLiteral("Pages"));
     auto* compact = new CompactTabs;
     compact->setParent(pages->tabBar());
     pages->tabBar()->setStyle(compact);
@@ -59,6 +62,8 @@ void BookForm::controlsBuilt() {
         auto* sheet = new TabSheet(pages, imageIndex++);
         sheet->setObjectName(QString::fromLatin1(page.sheet));
         QWidget* first = buildRows(sheet, page.controls);
+        for (auto* list : sheet->findChildren<QListWidget*>())
+            list->setAccessibleName(plainName(windowTitle()) + QStringLiteral(", ") + page.caption);
         pages->addTab(sheet, page.caption);
         if (first)
             sheet->setFocusProxy(first);

@@ -12,7 +12,8 @@ const platform::ScreenData kInformationWindow{
                .border = platform::Border::Dialog,
                .titleIcons = platform::SystemMenu,
                .stayOnTop = true,
-               .maximized = true}};
+               .maximized = true,
+               .escapeCloses = true}};
 
 const BookData kInformationBook{
     .pageControl = {24, 8, 977, 713},

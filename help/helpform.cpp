@@ -12,15 +12,19 @@ FormTraits helpWindow(const char* caption, const QRect& bounds) {
             .colour = clBtnFace,
             .titleIcons = SystemMenu,
             .stayOnTop = true,
-            .maximized = true};
+            .maximized = true,
+            .escapeCloses = true};
 }
 
 ControlData picture(const char* name, const QRect& frame, const char* file) {
-    Q_ASSERT_X(pictures::find(file), file, "not in the picture table");
+    const pictures::Picture* known = pictures::find(file);
+    Q_ASSERT_X(known, file, "not in the picture table");
     return {.name = name,
             .kind = Kind::Picture,
             .rect = frame,
-            .source = QStringLiteral(":/pictures/") + QString::fromLatin1(file)};
+            .source = QStringLiteral(":/pictures/") + QString::fromLatin1(file),
+            .speaks =
+                known ? QString::fromUtf8(known->alt.data(), int(known->alt.size())) : QString()};
 }
 
 ControlData lines(const char* name, const QRect& rect, const char* file) {

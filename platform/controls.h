@@ -50,7 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A label that acts on a click.
+// A label that acts on a click, or on Enter, Return or Space when it has the focus.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -61,6 +61,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace platform

@@ -27,6 +27,8 @@ public:
                           const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        if (index.row() < grid_->rowNames_.size())
+            editor->setAccessibleName(grid_->rowNames_[index.row()]);
         grid_->editor_ = editor;
         grid_->editorRow_ = index.row();
         Q_UNUSED(option);
@@ -104,6 +106,23 @@ QString EntryGrid::text(int row) const {
 
 void EntryGrid::setText(int row, const QString& text) {
     item(row, 0)->setText(text);
+}
+
+void EntryGrid::setRowNames(const QStringList& names) {
+    rowNames_ = names;
+    for (int row = 0; row < rowCount(); ++row)
+        nameCell(row);
+    connect(this, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* changed) { nameCell(changed->row()); });
+}
+
+void EntryGrid::nameCell(int row) {
+    if (row < 0 || row >= rowNames_.size())
+        return;
+    QTableWidgetItem* cell = item(row, 0);
+    const QString name = rowNames_[row] + QStringLiteral(": ") + cell->text();
+    if (cell->data(Qt::AccessibleTextRole).toString() != name)
+        cell->setData(Qt::AccessibleTextRole, name);
 }
 
 } // namespace platform

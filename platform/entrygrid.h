@@ -18,10 +18,17 @@ public:
     QString text(int row) const;
     void setText(int row, const QString& text);
 
+    // Names the rows for screen readers: a cell reads as its row's name, a
+    // colon and the text it holds.
+    void setRowNames(const QStringList& names);
+
 private:
     friend class EntryGridDelegate;
+    void nameCell(int row);
+
     QPointer<QLineEdit> editor_;
     int editorRow_ = -1;
+    QStringList rowNames_;
 };
 
 } // namespace platform

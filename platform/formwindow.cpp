@@ -10,6 +10,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -105,6 +107,7 @@ FormWindow::FormWindow(const ScreenData& data) : QWidget(nullptr), data_(data) {
     const FormTraits& traits = data.traits;
     setWindowFlags(flagsFor(traits));
     setWindowTitle(traits.caption);
+    setAccessibleName(plainName(traits.caption));
     setFont(screenFont(traits.fontPixelSize, traits.fontBold));
     setBackground(this, traits.colour);
 
@@ -133,8 +136,14 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
     for (const ControlData& row : rows) {
         QWidget* widget = createControl(parent, row);
         widget->setObjectName(QString::fromLatin1(row.name));
-        if (row.tab >= 0)
+        if (row.tab >= 0) {
             tabOrder.emplace_back(row.tab, widget);
+            if (row.kind == Kind::ClickLabel)
+                widget->setFocusPolicy(Qt::StrongFocus); // a label that acts on keys
+        }
+        nameForScreenReaders(widget, row);
+        if (row.selectable)
+            static_cast<QLabel*>(widget)->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
         std::function<void()> click;
         if (row.opens)
@@ -165,6 +174,21 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
     return chain.isEmpty() ? nullptr : chain.front();
 }
 
+void FormWindow::nameForScreenReaders(QWidget* widget, const ControlData& row) {
+    if (!row.speaks.isEmpty() && row.kind != Kind::Grid)
+        widget->setAccessibleName(row.speaks);
+    else if (row.kind == Kind::List)
+        widget->setAccessibleName(plainName(windowTitle()));
+    else if (!row.caption.isEmpty() && plainName(row.caption) != row.caption)
+        widget->setAccessibleName(plainName(row.caption));
+    if (auto* group = qobject_cast<RadioGroup*>(widget))
+        group->setAccessibleName(plainName(row.caption));
+    if (auto* grid = qobject_cast<EntryGrid*>(widget)) {
+        grid->setAccessibleName(row.speaks);
+        grid->setRowNames(row.items);
+    }
+}
+
 const ControlData* FormWindow::rowOf(const char* controlName) const {
     for (const auto* rows : builtRows_)
         for (const ControlData& row : *rows)
@@ -192,6 +216,31 @@ void FormWindow::showScreen() {
         showMaximized();
     else
         show();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (traits().escapeCloses && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString plainName(const QString& caption) {
+    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+    static const QRegularExpression spaced(QStringLiteral("^(\\S )+\\S$"));
+    QStringList words;
+    for (QString word : caption.split(gap, Qt::SkipEmptyParts)) {
+        word = word.trimmed();
+        if (spaced.match(word).hasMatch())
+            word = word.remove(QLatin1Char(' ')).toLower();
+        if (!word.isEmpty())
+            words << word;
+    }
+    QString name = words.join(QLatin1Char(' '));
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
 }
 
 FormWindow* screenOfClass(const char* className) {

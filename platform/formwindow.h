@@ -39,11 +39,14 @@ protected:
     // Runs once the controls exist, before the screen is first shown.
     virtual void controlsBuilt() {}
 
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Builds `rows` on `parent` (the form itself or a page of it), wires their
     // clicks and sets their tab order. Answers the first control of that order.
     QWidget* buildRows(QWidget* parent, const std::vector<ControlData>& rows);
 
 private:
+    void nameForScreenReaders(QWidget* widget, const ControlData& row);
     const ControlData* rowOf(const char* controlName) const;
 
     const ScreenData& data_;

@@ -35,6 +35,7 @@ struct FormTraits {
     int titleIcons = SystemMenu;
     bool stayOnTop = false;
     bool maximized = false;
+    bool escapeCloses = false; // Escape hides the screen as its close box does
 };
 
 enum class Kind {
@@ -58,11 +59,16 @@ struct ControlData {
     int columns = 1;        // radio columns
     int rows = 0;           // grid rows
     int tab = -1;           // position in the tab order; -1 when not in it
+                            // (a grid's items are the names of its rows)
     // What a click does: show the screen of this class, or run this handler.
     const char* opens = nullptr;
     void (FormWindow::*click)() = nullptr;
     // The resource a picture draws or a list reads its lines from.
     QString source = {};
+    // What a screen reader says for the control, where its caption does not
+    // say it plainly; a grid's items name its rows.
+    QString speaks = {};
+    bool selectable = false; // text the user can select and copy
 };
 
 struct ScreenData {
@@ -70,6 +76,10 @@ struct ScreenData {
     FormTraits traits;
     std::vector<ControlData> controls;
 };
+
+// A caption as a screen reader should say it: letter-spaced words joined
+// ("C O N T I N U E" reads "Continue"), padding spaces dropped.
+QString plainName(const QString& caption);
 
 // A screen's own click handler as data.
 template <class Screen> constexpr auto handler(void (Screen::*click)()) {
