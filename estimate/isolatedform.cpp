@@ -102,6 +102,7 @@ const ScreenData kIsolatedDefect{
          .rect = {272, 240, 195, 16},
          .caption = QString(65, QLatin1Char(' ')),
          .look = aqua13,
+         .speaks = QStringLiteral("No result yet"),
          .selectable = true},
     }};
 

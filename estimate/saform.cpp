@@ -105,6 +105,7 @@ const ScreenData kSphericalAberration{
          .rect = {288, 264, 174, 13},
          .caption = QString(58, QLatin1Char(' ')),
          .look = aqua,
+         .speaks = QStringLiteral("No result yet"),
          .selectable = true},
     }};
 

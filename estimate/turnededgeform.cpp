@@ -129,6 +129,7 @@ const ScreenData kTurnedEdge{
          .rect = {248, 296, 198, 13},
          .caption = QString(66, QLatin1Char(' ')),
          .look = aqua,
+         .speaks = QStringLiteral("No result yet"),
          .selectable = true},
     }};
 

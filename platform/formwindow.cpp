@@ -230,16 +230,19 @@ QString plainName(const QString& caption) {
     static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
     static const QRegularExpression spaced(QStringLiteral("^(\\S )+\\S$"));
     QStringList words;
+    bool startsSpaced = false;
     for (QString word : caption.split(gap, Qt::SkipEmptyParts)) {
         word = word.trimmed();
-        if (spaced.match(word).hasMatch())
+        if (spaced.match(word).hasMatch()) {
             word = word.remove(QLatin1Char(' ')).toLower();
+            startsSpaced = startsSpaced || words.isEmpty();
+        }
         if (!word.isEmpty())
             words << word;
     }
     QString name = words.join(QLatin1Char(' '));
-    if (!name.isEmpty())
-        name[0] = name[0].toUpper();
+    if (startsSpaced)
+        name[0] = name[0].toUpper(); // "C O N T I N U E" reads "Continue"
     return name;
 }
 
