@@ -27,6 +27,11 @@ Surface directionEdge(double radius, double conic) {
     return sphereWithTurnedEdge(0.8, 1.25e-3, 3.0, radius, conic);
 }
 
+// The offsets at which the paraboloid of the edge-direction pictures, R = 1200 mm, is seen inside
+// and outside: -2 mm lies inside the centre of curvature of every zone, +8 mm beyond that of the
+// rim, which is a²/2R = 4.2 mm beyond the vertex's.
+constexpr double kAsphericInside = -2.0, kAsphericOutside = 8.0;
+
 // A paraboloid whose edge falls steeply over the outer tenth: fine fringes crowd along the rim.
 Surface paraboloidWithSteepEdge(double radius, double depth) {
     return sphereWithTurnedEdge(0.9, depth, 2.0, radius, -1.0);
@@ -114,7 +119,7 @@ void drawEdgeDirectionAspheric(Canvas& c) {
     // The same edge depth on a fast paraboloid, inside: the bands are barrels from end to end.
     const double radius = 1200.0;
     const Surface surface = directionEdge(radius, -1.0);
-    drawDisc(c, Ronchigram(surface, kPeriod, -2.0, AxisBand::Dark), {88, 85}, 80);
+    drawDisc(c, Ronchigram(surface, kPeriod, kAsphericInside, AxisBand::Dark), {88, 85}, 80);
 }
 
 void drawGoodFraction(Canvas& c) {
@@ -217,29 +222,36 @@ void drawBandWidthSphere(Canvas& c) {
 }
 
 void drawEdgeAsphericInsideOutside(Canvas& c) {
-    // A fast paraboloid through a fine grating: between the paraxial and the marginal centre the
-    // bands close into nested loops; well outside they are bowed.
-    const double radius = 1000.0, period = 0.127;
-    const Surface surface = paraboloidWithSteepEdge(radius, 8e-4);
+    // The paraboloid and edge of the edge-direction picture. Outside (left), beyond the centre of
+    // curvature of every zone, the crossing along the middle rows rises to a peak short of the rim
+    // and falls again, so the outer bands close into nested loops around two points of the
+    // horizontal diameter, while the central bands bow apart and the fallen edge flares their
+    // ends. Inside (right) the crossing only grows towards the rim, for the offset, the
+    // paraboloid and an edge that falls ever more steeply all add to it: barrel-shaped bands that
+    // cannot close into loops, their ends hooking in, fine fringes crowding along the rim. The
+    // inside view is the edge-direction picture's, in white on black.
+    const double radius = 1200.0;
+    const Surface surface = directionEdge(radius, -1.0);
+    const double goodZone = 0.8 * kAperture; // where the edge starts to fall
     BandStyle style;
     style.bright = Fill::White;
     style.dark = Fill::Black;
     style.outside = Fill::Black;
-    const Ronchigram loops(surface, period, 3.6, AxisBand::Bright);
-    const Ronchigram bowed(surface, period, 10.0, AxisBand::Bright);
+    const Ronchigram views[] = {{surface, kPeriod, kAsphericOutside, AxisBand::Bright},
+                                {surface, kPeriod, kAsphericInside, AxisBand::Bright}};
     const double radiusPx = 74;
     const QPointF centres[] = {{84, 83}, {256, 83}};
-    drawDisc(c, loops, centres[0], radiusPx, style);
-    drawDisc(c, bowed, centres[1], radiusPx, style);
-
-    // Marks across the central bands just inside the lower rim: the full fringe spacing there,
-    // from the middle of band 0 to the middle of band 1.
     for (int i = 0; i < 2; ++i) {
-        const Ronchigram& r = i == 0 ? loops : bowed;
+        const Ronchigram& r = views[i];
+        drawDisc(c, r, centres[i], radiusPx, style);
+
+        // Marks across the central bands just inside the fallen edge: the full fringe spacing
+        // there, from the middle of band 0 to the middle of band 1, on the lowest row on which
+        // band 1 still lies in the good zone.
         const MirrorView view = MirrorView::disc(surface, centres[i], radiusPx);
-        // The lowest row, just inside the fine rim fringes, on which band 1 is still found.
-        for (double y = -0.86 * kAperture; y < -0.4 * kAperture; y += 0.01 * kAperture) {
-            const double band1 = fringeX(r, r.fringe(1.0, y) > 0 ? 1.0 : -1.0, y, 1);
+        const double band = r.fringe(1.0, 0.0) > 0 ? 1.0 : -1.0;
+        for (double y = -goodZone; y < -0.4 * kAperture; y += 0.01 * kAperture) {
+            const double band1 = r.solveRow(band, y, 0.0, std::sqrt(goodZone * goodZone - y * y));
             if (std::isnan(band1))
                 continue;
             invertedDimension(c, view.toPixel(0.0, y), view.toPixel(band1, y));
