@@ -1,5 +1,6 @@
 // The band model: how many bands a sphere shows, where a paraboloid nulls, how far the
-// first-order ray formula may be trusted, and which way each surface defect moves the bands.
+// first-order ray formula may be trusted, which way each surface defect moves the bands, and what
+// a paraboloid with a turned edge shows inside and outside.
 
 #include "ronchigram.h"
 
@@ -58,6 +59,8 @@ private slots:
     void firstOrderFormulaAgreesWithTheExactTrace();
     void defectMovesBandsInItsDirection_data();
     void defectMovesBandsInItsDirection();
+    void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside_data();
+    void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside();
 };
 
 void TestRonchigram::sphereShowsTwoOffsetDiameterOverPeriodRadiusLinePairs_data() {
@@ -218,6 +221,54 @@ void TestRonchigram::defectMovesBandsInItsDirection() {
         QCOMPARE_LT(ratio, 0.95);
     else
         QCOMPARE_GT(ratio, 1.05);
+}
+
+void TestRonchigram::paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside_data() {
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("outside");
+    // The mirror of the turned-edge help pictures: 200 mm, R = 1200 mm, its zones' centres of
+    // curvature spread over a²/2R = 4.2 mm beyond the vertex's.
+    QTest::newRow("inside every zone's centre") << -2.0 << false;
+    QTest::newRow("beyond the rim's centre") << 8.0 << true;
+}
+
+void TestRonchigram::paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside() {
+    QFETCH(double, offset);
+    QFETCH(bool, outside);
+    const double a = 100.0;
+    const Surface perfect(200.0, 1200.0, -1.0);
+    Surface edged = perfect;
+    edged.add(turnedEdge(a, 0.8, 1.25e-3, 3.0));
+    const Ronchigram plain(perfect, kInchPeriod100, offset);
+    const Ronchigram turned(edged, kInchPeriod100, offset);
+
+    // Along the horizontal diameter the crossing inside grows all the way to the rim, so no band
+    // closes; outside it peaks short of the rim and falls back by more than a band, so the bands
+    // around the peak close into nested loops.
+    double previous = 0.0, peak = 0.0;
+    bool growing = true;
+    for (int i = 1; i <= 400; ++i) {
+        const double crossing = std::abs(turned.fringe(a * i / 400, 0.0));
+        growing = growing && crossing > previous;
+        peak = std::max(peak, crossing);
+        previous = crossing;
+    }
+    QCOMPARE(growing, !outside);
+    if (outside)
+        QCOMPARE_GT(peak - previous, 1.0);
+
+    // Low down, where band 1 of the perfect paraboloid crosses the row 0.9 of the radius below the
+    // centre, the edged mirror's crossing has grown past band 1 inside (its band 1 hooks in, nearer
+    // the centre line) and falls short of it outside (its band 1 flares away).
+    const double y = -0.9 * a;
+    const double band = plain.fringe(0.05 * a, 0.0) > 0.0 ? 1.0 : -1.0;
+    const double x = plain.solveRow(band, y, 0.0, std::sqrt(a * a - y * y));
+    QVERIFY(!std::isnan(x));
+    const double shift = std::abs(turned.fringe(x, y)) - 1.0;
+    if (outside)
+        QCOMPARE_LT(shift, -0.15);
+    else
+        QCOMPARE_GT(shift, 0.15);
 }
 
 QTEST_GUILESS_MAIN(TestRonchigram)

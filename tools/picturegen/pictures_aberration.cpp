@@ -59,16 +59,18 @@ void drawCentreSpan(Canvas& c) {
 }
 
 void drawBendAmount(Canvas& c) {
+    // The help screen shows only the top 249 rows, so the mirror, the bars and their labels all
+    // fit there; the dotted scale below shows only in the information book's taller frame.
     const Ronchigram ronchigram(aberratedSphere(4.1), kPeriod, -3.6, AxisBand::Bright);
-    const MirrorView view = MirrorView::disc(ronchigram.surface(), {113, 106}, 100);
+    const MirrorView view = MirrorView::disc(ronchigram.surface(), {113, 102}, 98);
     c.drawBands(ronchigram, view, stippled());
     drawRim(c, view, kAperture);
 
     const double band1 = fringeX(ronchigram, -1.0, 0.0, -1);
     const double x0 = view.toPixel(0.0, 0.0).x(), x1 = view.toPixel(band1, 0.0).x();
-    const double top = view.centre.y() - 104, barA = 226, barB = 248;
-    c.line({x0, top}, {x0, barB + 4});
-    c.line({x1, top}, {x1, barB + 4});
+    const double barA = 208, barB = 229;
+    c.line({x0, 0}, {x0, barB + 4});
+    c.line({x1, 0}, {x1, barB + 4});
 
     // The moved middle of band 1 near its lower end, carried down to the bar a.
     const QPointF end = fringeLowerEnd(ronchigram, -1.0, -1, 0.04);
@@ -76,16 +78,16 @@ void drawBendAmount(Canvas& c) {
     c.line(mark + QPointF(0, -10), mark + QPointF(0, 6), 2);
     c.dottedLine(mark + QPointF(0, 8), {mark.x(), barA});
     c.dimension({x1, barA}, {mark.x(), barA}, 4, 2);
-    c.text({(x1 + mark.x()) / 2, barA + 11}, "a", 13, Qt::AlignCenter, true);
+    c.text({(x1 + mark.x()) / 2, barA + 10}, "a", 13, Qt::AlignCenter, true);
     c.dimension({x1, barB}, {x0, barB}, 4, 2);
-    c.text({x1, barB + 12}, "1", 13, Qt::AlignCenter, true);
-    c.text({(x0 + x1) / 2, barB + 12}, "b", 13, Qt::AlignCenter, true);
-    c.text({x0, barB + 12}, "0", 13, Qt::AlignCenter, true);
+    c.text({x1, barB + 11}, "1", 13, Qt::AlignCenter, true);
+    c.text({(x0 + x1) / 2, barB + 11}, "b", 13, Qt::AlignCenter, true);
+    c.text({x0, barB + 11}, "0", 13, Qt::AlignCenter, true);
 
     // A scale of dots a tenth of the radius apart across the diameter.
     for (int k = -10; k <= 10; ++k) {
         const QPointF p = view.toPixel(k * kAperture / 10.0, 0.0);
-        c.painter().fillRect(QRectF(p.x() - 1, 274, 2, k % 5 == 0 ? 4 : 2), Qt::black);
+        c.painter().fillRect(QRectF(p.x() - 1, 262, 2, k % 5 == 0 ? 4 : 2), Qt::black);
     }
 }
 

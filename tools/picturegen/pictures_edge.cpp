@@ -5,6 +5,7 @@
 #include "scenes.h"
 
 #include <cmath>
+#include <vector>
 
 namespace picturegen {
 
@@ -27,9 +28,67 @@ Surface directionEdge(double radius, double conic) {
     return sphereWithTurnedEdge(0.8, 1.25e-3, 3.0, radius, conic);
 }
 
+// The offsets at which the paraboloid of the edge-direction pictures, R = 1200 mm, is seen inside
+// and outside: -2 mm lies inside the centre of curvature of every zone, +8 mm beyond that of the
+// rim, which is a²/2R = 4.2 mm beyond the vertex's.
+constexpr double kAsphericInside = -2.0, kAsphericOutside = 8.0;
+
 // A paraboloid whose edge falls steeply over the outer tenth: fine fringes crowd along the rim.
 Surface paraboloidWithSteepEdge(double radius, double depth) {
     return sphereWithTurnedEdge(0.9, depth, 2.0, radius, -1.0);
+}
+
+// Where fringe `target` passes between neighbouring pixel centres of `area` on the mirror, in
+// picture coordinates: the middle of a band, to a fraction of a pixel and in any direction.
+std::vector<QPointF> fringeMiddle(const Ronchigram& r, const MirrorView& view, double target,
+                                  QRect area) {
+    const int w = area.width(), h = area.height();
+    std::vector<double> offTarget(std::size_t(w) * h, std::nan(""));
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const QPointF m = view.toMirror(area.left() + i, area.top() + j);
+            if (r.surface().contains(m.x(), m.y()))
+                offTarget[std::size_t(j) * w + i] = r.fringe(m.x(), m.y()) - target;
+        }
+    }
+    std::vector<QPointF> points;
+    auto cross = [&](int i1, int j1, int i2, int j2) {
+        const double a = offTarget[std::size_t(j1) * w + i1];
+        const double b = offTarget[std::size_t(j2) * w + i2];
+        if (std::isnan(a) || std::isnan(b) || (a < 0.0) == (b < 0.0))
+            return;
+        const double t = a / (a - b);
+        points.emplace_back(area.left() + i1 + 0.5 + t * (i2 - i1),
+                            area.top() + j1 + 0.5 + t * (j2 - j1));
+    };
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i + 1 < w; ++i)
+            cross(i, j, i + 1, j);
+    for (int j = 0; j + 1 < h; ++j)
+        for (int i = 0; i < w; ++i)
+            cross(i, j, i, j + 1);
+    return points;
+}
+
+// Paints white every pixel of `area` on the mirror whose centre lies within `halfWidth` pixels of
+// one of the points of `middle`: a band of even width along a line.
+void strokeBand(Canvas& c, const Surface& surface, const MirrorView& view,
+                const std::vector<QPointF>& middle, double halfWidth, QRect area) {
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const QPointF m = view.toMirror(px, py);
+            if (!surface.contains(m.x(), m.y()))
+                continue;
+            const QPointF centre(px + 0.5, py + 0.5);
+            for (const QPointF& p : middle) {
+                const QPointF d = p - centre;
+                if (d.x() * d.x() + d.y() * d.y() <= halfWidth * halfWidth) {
+                    c.setPixel(px, py, true);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 // A measuring mark that reads over white and black bands alike: a line with end ticks.
@@ -58,12 +117,14 @@ void drawEdgeShapes(Canvas& c) {
     const int middle = (top + bottom) / 2;
 
     const char* names[] = {"STRAIGHT", "CURVED", "HOOKED"};
-    // Power laws 2, 3 and 4; the steeper laws roll off over a narrower rim.
+    // The same edge depth in every column, falling by power laws 2, 3 and 4: the hooked edge is no
+    // deeper than the straight one, its fall only gathered into the outer 8% of the radius.
     const double powers[] = {2.0, 3.0, 4.0};
-    const double starts[] = {0.75, 0.8, 0.85};
-    // The same edge depth in every column: the hooked edge is no deeper than the straight one.
-    const double depth = 6.6e-4, linePairs = 6.67;
+    const double starts[] = {0.66, 0.68, 0.92};
+    const double depth = 5e-4, linePairs = 6.67;
     const double yTop = -0.36 * kAperture, yBottom = -1.03 * kAperture;
+    // Band 1 runs this far from the centre line where the surface is good.
+    const double spacing = kDiameter / linePairs;
     for (int column = 0; column < 3; ++column) {
         const Surface surface = sphereWithTurnedEdge(starts[column], depth, powers[column]);
         for (int row = 0; row < 2; ++row) {
@@ -75,17 +136,21 @@ void drawEdgeShapes(Canvas& c) {
             // The central band sits a quarter of the way across the cell.
             const MirrorView view{
                 QPointF(cell.left() + 0.25 * cell.width(), cell.top() + yTop * scale), scale};
-            // Inside, the crossing grows to the right; outside, it falls.
-            const int neighbour = inside ? 2 : -2;
-            BandStyle style;
-            style.bright = Fill::White;
-            style.dark = Fill::Black;
-            style.outside = Fill::Black;
-            // Only the central bright band and its neighbour on the right.
-            style.showStripe = [neighbour](int stripe) {
-                return stripe == 0 || stripe == neighbour;
-            };
-            c.drawBands(ronchigram, view, style, cell);
+
+            // Each band is drawn as a stroke of even width along its middle, which is what the
+            // reading follows. A real band also narrows (inside) or widens (outside) near a
+            // turned edge, the central one as much as the others, and at this size that would
+            // hide the course of the middles. The central band's middle is the centre line: the
+            // crossing is zero there on every row, the surface being round. Band 1's middle, on
+            // the right, is where the crossing is one period: +1 inside, where the crossing rises
+            // to the right, and -1 outside, where it falls.
+            std::vector<QPointF> centreLine;
+            for (int py = cell.top(); py <= cell.bottom(); ++py)
+                centreLine.emplace_back(view.centre.x(), py + 0.5);
+            const double halfWidth = view.toPixels(0.15 * spacing);
+            strokeBand(c, surface, view, centreLine, halfWidth, cell);
+            strokeBand(c, surface, view, fringeMiddle(ronchigram, view, inside ? 1.0 : -1.0, cell),
+                       halfWidth, cell);
         }
         c.setInk(Qt::white);
         if (column > 0)
@@ -114,7 +179,7 @@ void drawEdgeDirectionAspheric(Canvas& c) {
     // The same edge depth on a fast paraboloid, inside: the bands are barrels from end to end.
     const double radius = 1200.0;
     const Surface surface = directionEdge(radius, -1.0);
-    drawDisc(c, Ronchigram(surface, kPeriod, -2.0, AxisBand::Dark), {88, 85}, 80);
+    drawDisc(c, Ronchigram(surface, kPeriod, kAsphericInside, AxisBand::Dark), {88, 85}, 80);
 }
 
 void drawGoodFraction(Canvas& c) {
@@ -217,29 +282,36 @@ void drawBandWidthSphere(Canvas& c) {
 }
 
 void drawEdgeAsphericInsideOutside(Canvas& c) {
-    // A fast paraboloid through a fine grating: between the paraxial and the marginal centre the
-    // bands close into nested loops; well outside they are bowed.
-    const double radius = 1000.0, period = 0.127;
-    const Surface surface = paraboloidWithSteepEdge(radius, 8e-4);
+    // The paraboloid and edge of the edge-direction picture. Outside (left), beyond the centre of
+    // curvature of every zone, the crossing along the middle rows rises to a peak short of the rim
+    // and falls again, so the outer bands close into nested loops around two points of the
+    // horizontal diameter, while the central bands bow apart and the fallen edge flares their
+    // ends. Inside (right) the crossing only grows towards the rim, for the offset, the
+    // paraboloid and an edge that falls ever more steeply all add to it: barrel-shaped bands that
+    // cannot close into loops, their ends hooking in, fine fringes crowding along the rim. The
+    // inside view is the edge-direction picture's, in white on black.
+    const double radius = 1200.0;
+    const Surface surface = directionEdge(radius, -1.0);
+    const double goodZone = 0.8 * kAperture; // where the edge starts to fall
     BandStyle style;
     style.bright = Fill::White;
     style.dark = Fill::Black;
     style.outside = Fill::Black;
-    const Ronchigram loops(surface, period, 3.6, AxisBand::Bright);
-    const Ronchigram bowed(surface, period, 10.0, AxisBand::Bright);
+    const Ronchigram views[] = {{surface, kPeriod, kAsphericOutside, AxisBand::Bright},
+                                {surface, kPeriod, kAsphericInside, AxisBand::Bright}};
     const double radiusPx = 74;
     const QPointF centres[] = {{84, 83}, {256, 83}};
-    drawDisc(c, loops, centres[0], radiusPx, style);
-    drawDisc(c, bowed, centres[1], radiusPx, style);
-
-    // Marks across the central bands just inside the lower rim: the full fringe spacing there,
-    // from the middle of band 0 to the middle of band 1.
     for (int i = 0; i < 2; ++i) {
-        const Ronchigram& r = i == 0 ? loops : bowed;
+        const Ronchigram& r = views[i];
+        drawDisc(c, r, centres[i], radiusPx, style);
+
+        // Marks across the central bands just inside the fallen edge: the full fringe spacing
+        // there, from the middle of band 0 to the middle of band 1, on the lowest row on which
+        // band 1 still lies in the good zone.
         const MirrorView view = MirrorView::disc(surface, centres[i], radiusPx);
-        // The lowest row, just inside the fine rim fringes, on which band 1 is still found.
-        for (double y = -0.86 * kAperture; y < -0.4 * kAperture; y += 0.01 * kAperture) {
-            const double band1 = fringeX(r, r.fringe(1.0, y) > 0 ? 1.0 : -1.0, y, 1);
+        const double band = r.fringe(1.0, 0.0) > 0 ? 1.0 : -1.0;
+        for (double y = -goodZone; y < -0.4 * kAperture; y += 0.01 * kAperture) {
+            const double band1 = r.solveRow(band, y, 0.0, std::sqrt(goodZone * goodZone - y * y));
             if (std::isnan(band1))
                 continue;
             invertedDimension(c, view.toPixel(0.0, y), view.toPixel(band1, y));
