@@ -37,10 +37,17 @@ const std::vector<PictureEntry>& catalogue() {
     return pictures;
 }
 
-QImage render(const PictureEntry& entry) {
-    Canvas canvas(entry.width, entry.height, entry.blackGround);
+QImage render(const PictureEntry& entry, int scale) {
+    Canvas canvas(entry.width, entry.height, entry.blackGround, scale);
     entry.draw(canvas);
     return canvas.toMono();
+}
+
+QString fileAtScale(const char* file, int scale) {
+    QString name = QString::fromLatin1(file);
+    if (scale != 1)
+        name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+    return name;
 }
 
 } // namespace picturegen
