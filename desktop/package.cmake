@@ -10,11 +10,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "estimate the wave error of a telescope mirror from its Ronchigram")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Gives quick, rough estimates of the wave error of a telescope mirror, or of another
-optic under test, from readings taken by eye off a Ronchigram: a turned edge,
-overall spherical aberration, or a small isolated hill or hollow. Every entry
-has an illustrated help screen.")
-# No person is named as maintainer; the field holds the project's own name.
+    "Gives quick, rough estimates of the wave error of a telescope mirror, or of
+another optic under test, from readings taken by eye off a Ronchigram: a
+turned edge, overall spherical aberration, or a small isolated hill or hollow.
+Every entry has an illustrated help screen.")
+# No person is named as maintainer; the field holds the project's own name. Without an e-mail
+# address lintian reports it as malformed-contact (and, for want of a maintainer line, the
+# package has no Debian changelog: no-changelog).
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrovas developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
