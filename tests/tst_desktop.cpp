@@ -123,9 +123,13 @@ void DesktopTest::desktopEntry() {
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (Debian package desktop-file-utils)");
-    // It prints nothing for a clean file; anything it prints is an error, a warning or a hint.
-    const QString complaints =
-        validate(validator, {}, path, QRegularExpression(QStringLiteral(".")));
+    // It prints nothing for a clean file; every line it prints is an error, a warning or a hint.
+    // One hint is expected: the entry names both Education and Science, for the menus that file
+    // science programs under one, the other or both.
+    const QString complaints = validate(
+        validator, {}, path,
+        QRegularExpression(QStringLiteral("^(?!.*contains more than one main category).+$"),
+                           QRegularExpression::MultilineOption));
     QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
 }
 
