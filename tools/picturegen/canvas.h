@@ -48,7 +48,6 @@ public:
     QPainter& painter() { return m_painter; }
     int width() const { return m_image.width() / m_scale; }
     int height() const { return m_image.height() / m_scale; }
-    int scale() const { return m_scale; }
     QColor ink() const { return m_ink; }
 
     // Ink is what lines and labels are drawn with: black, or white on a black ground.
