@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages given as arguments that are not there yet,
-# then configures and builds the project into build/. Sourced by start.sh
-# and test.sh.
+# then configures and builds the project into build/. Sourced by start.sh,
+# test.sh and package.sh.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +32,10 @@ install_missing() {
 }
 
 build_project() {
-    cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # Once configured, the build itself configures again when a CMakeLists.txt changes.
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
     cmake --build "$build" --parallel "$(nproc)" "$@"
 }
 

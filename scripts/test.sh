@@ -4,7 +4,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_missing "${build_packages[@]}"
+# The validators the desktop entry and the metainfo are checked with.
+install_missing "${build_packages[@]}" desktop-file-utils appstream
 build_project
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"

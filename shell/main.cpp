@@ -1,10 +1,45 @@
+#include "core/version.h"
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("kestrovas"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Estimates the wave error of a telescope mirror from readings taken by "
+                       "eye off a Ronchigram."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+
+    // --help and --version answer before anything needs a display. The options of Qt itself
+    // (-platform, -style, ...) are not known here and are left for QApplication.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(version) || parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        const QCoreApplication console(argc, argv);
+        if (parser.isSet(version))
+            parser.showVersion();
+        parser.showHelp();
+    }
+
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVAS_APP_ID));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kestrovas-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    parser.process(application); // ends the run with a message on an unknown option
+
     QApplication::setQuitOnLastWindowClosed(false); // only the main window's close ends the run
     ScreenRegistry screens;
     TKestrovaStandaloneForm::instance()->showScreen();

@@ -1,4 +1,5 @@
-// The help pictures: every picture of the table exists as a 1-bit file of its size, the
+// The help pictures: every picture of the table exists as a 1-bit file of its size, and at
+// twice the resolution for screens of twice the density, drawn again rather than enlarged; the
 // folder holds nothing else, and each file is exactly what the picture generator draws today.
 
 #include "core/pictures.h"
@@ -17,9 +18,54 @@ namespace {
 
 const QDir picturesDir(QStringLiteral(PICTURES_DIR));
 
+QString twiceResolution(const QString& file) {
+    return QString(file).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
+}
+
 QSet<QString> pngsIn(const QDir& dir) {
     const QStringList names = dir.entryList({"*.png"}, QDir::Files);
     return QSet<QString>(names.begin(), names.end());
+}
+
+// Reads a black and white picture pixel by pixel.
+class WhiteMap {
+public:
+    explicit WhiteMap(const QImage& image)
+        : grey_(image.convertToFormat(QImage::Format_Grayscale8)) {}
+    int width() const { return grey_.width(); }
+    int height() const { return grey_.height(); }
+    bool white(int x, int y) const { return grey_.constScanLine(y)[x] > 127; }
+
+private:
+    QImage grey_;
+};
+
+void verifyTwoColoursBothUsed(const QImage& image) {
+    QCOMPARE(image.depth(), 1);
+    for (QRgb colour : image.colorTable())
+        QVERIFY(colour == qRgb(0, 0, 0) || colour == qRgb(255, 255, 255));
+    const WhiteMap map(image);
+    int white = 0;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            white += map.white(x, y);
+    QVERIFY(white > 0 && white < map.width() * map.height());
+}
+
+// The share of white in each square of `unit` x `unit` picture units, row by row.
+std::vector<double> whiteShares(const WhiteMap& map, int unit, int scale) {
+    const int side = unit * scale;
+    std::vector<double> shares;
+    for (int top = 0; top + side <= map.height(); top += side) {
+        for (int left = 0; left + side <= map.width(); left += side) {
+            int white = 0;
+            for (int y = top; y < top + side; ++y)
+                for (int x = left; x < left + side; ++x)
+                    white += map.white(x, y);
+            shares.push_back(double(white) / (side * side));
+        }
+    }
+    return shares;
 }
 
 } // namespace
@@ -30,6 +76,8 @@ class TestPictures : public QObject {
 private slots:
     void pictureHasItsSizeInOneBit_data();
     void pictureHasItsSizeInOneBit();
+    void twiceResolutionIsTheSamePictureDrawnAgain_data();
+    void twiceResolutionIsTheSamePictureDrawnAgain();
     void folderHoldsExactlyTheTablesFiles();
     void generatorReproducesEveryFileByteForByte();
 };
@@ -50,16 +98,64 @@ void TestPictures::pictureHasItsSizeInOneBit() {
     QImage image;
     QVERIFY2(image.load(picturesDir.filePath(file)), qPrintable(file));
     QCOMPARE(image.size(), size);
-    QCOMPARE(image.depth(), 1);
-    for (QRgb colour : image.colorTable())
-        QVERIFY(colour == qRgb(0, 0, 0) || colour == qRgb(255, 255, 255));
-    // Both colours are used: a picture, not a blank.
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    int white = 0;
-    for (int y = 0; y < grey.height(); ++y)
-        for (int x = 0; x < grey.width(); ++x)
-            white += grey.pixelColor(x, y).value() > 127;
-    QVERIFY(white > 0 && white < size.width() * size.height());
+    verifyTwoColoursBothUsed(image);
+
+    // Twice the pixels each way, which Qt reads, by the file's name, as covering the same area.
+    QImage twice;
+    QVERIFY2(twice.load(picturesDir.filePath(twiceResolution(file))), qPrintable(file));
+    QCOMPARE(twice.size(), size * 2);
+    QCOMPARE(twice.devicePixelRatio(), 2.0);
+    QCOMPARE(twice.deviceIndependentSize(), QSizeF(size));
+    verifyTwoColoursBothUsed(twice);
+}
+
+void TestPictures::twiceResolutionIsTheSamePictureDrawnAgain_data() {
+    QTest::addColumn<QString>("file");
+    for (const pictures::Picture& picture : pictures::table)
+        QTest::newRow(picture.file.data())
+            << QString::fromUtf8(picture.file.data(), int(picture.file.size()));
+}
+
+void TestPictures::twiceResolutionIsTheSamePictureDrawnAgain() {
+    QFETCH(QString, file);
+    const QImage onceImage(picturesDir.filePath(file));
+    const QImage twiceImage(picturesDir.filePath(twiceResolution(file)));
+    QVERIFY(!onceImage.isNull() && !twiceImage.isNull());
+    const WhiteMap once(onceImage), twice(twiceImage);
+
+    // The same picture: squares of 8 x 8 units hold nearly the same share of white. Band edges,
+    // lettering and stipple fall differently on the finer pixels, so the shares are close, not
+    // equal; a shifted, mirrored or different picture is far off.
+    const std::vector<double> onceShares = whiteShares(once, 8, 1);
+    const std::vector<double> twiceShares = whiteShares(twice, 8, 2);
+    QCOMPARE(twiceShares.size(), onceShares.size());
+    double total = 0.0, largest = 0.0;
+    for (std::size_t i = 0; i < onceShares.size(); ++i) {
+        const double difference = std::abs(onceShares[i] - twiceShares[i]);
+        total += difference;
+        largest = std::max(largest, difference);
+    }
+    QVERIFY2(total / onceShares.size() < 0.05,
+             qPrintable(QString::number(total / onceShares.size())));
+    QVERIFY2(largest < 0.35, qPrintable(QString::number(largest)));
+
+    // Drawn again, not enlarged: an enlarged picture is made of 2 x 2 blocks of one colour.
+    // Along the edges of the shapes the finer pixels split many of those blocks.
+    int split = 0;
+    for (int y = 0; y < twice.height(); y += 2) {
+        for (int x = 0; x < twice.width(); x += 2) {
+            const int white = twice.white(x, y) + twice.white(x + 1, y) + twice.white(x, y + 1) +
+                              twice.white(x + 1, y + 1);
+            split += white != 0 && white != 4;
+        }
+    }
+    int edges = 0;
+    for (int y = 0; y + 1 < once.height(); ++y)
+        for (int x = 0; x + 1 < once.width(); ++x)
+            edges += once.white(x, y) != once.white(x + 1, y) ||
+                     once.white(x, y) != once.white(x, y + 1);
+    QVERIFY2(split > edges / 5,
+             qPrintable(QStringLiteral("%1 split blocks, %2 edge pixels").arg(split).arg(edges)));
 }
 
 void TestPictures::folderHoldsExactlyTheTablesFiles() {
@@ -67,6 +163,8 @@ void TestPictures::folderHoldsExactlyTheTablesFiles() {
     for (const auto& picture : pictures::table)
         tableFiles.insert(QString::fromUtf8(picture.file.data(), int(picture.file.size())));
     QCOMPARE(tableFiles.size(), int(std::size(pictures::table))); // no file is listed twice
+    for (const QString& file : QSet<QString>(tableFiles))
+        tableFiles.insert(twiceResolution(file));
     QCOMPARE(pngsIn(picturesDir), tableFiles);
 }
 
@@ -74,7 +172,8 @@ void TestPictures::generatorReproducesEveryFileByteForByte() {
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QProcess generator;
-    generator.start(QStringLiteral(PICTUREGEN_PATH), {out.path()});
+    generator.start(QStringLiteral(PICTUREGEN_PATH),
+                    {out.path(), QStringLiteral("--icons"), out.filePath(QStringLiteral("icons"))});
     QVERIFY(generator.waitForFinished(60000));
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
     QCOMPARE(generator.exitCode(), 0);
@@ -83,6 +182,18 @@ void TestPictures::generatorReproducesEveryFileByteForByte() {
     QCOMPARE(pngsIn(regenerated), pngsIn(picturesDir));
     for (const QString& name : pngsIn(picturesDir)) {
         QFile committed(picturesDir.filePath(name)), fresh(regenerated.filePath(name));
+        QVERIFY(committed.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
+        QVERIFY2(committed.readAll() == fresh.readAll(), qPrintable(name + " differs"));
+    }
+
+    // The program's icon, drawn from the band model too.
+    const QDir iconsDir(QStringLiteral(ICONS_DIR)),
+        freshIcons(out.filePath(QStringLiteral("icons")));
+    const QStringList icons = iconsDir.entryList(QDir::Files);
+    QCOMPARE(freshIcons.entryList(QDir::Files), icons);
+    QVERIFY(icons.contains(QStringLiteral("kestrovas.svg")));
+    for (const QString& name : icons) {
+        QFile committed(iconsDir.filePath(name)), fresh(freshIcons.filePath(name));
         QVERIFY(committed.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
         QVERIFY2(committed.readAll() == fresh.readAll(), qPrintable(name + " differs"));
     }

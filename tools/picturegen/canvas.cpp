@@ -18,8 +18,8 @@ QPointF MirrorView::toPixel(double x, double y) const {
     return {centre.x() + x * pixelsPerMm, centre.y() - y * pixelsPerMm};
 }
 
-QPointF MirrorView::toMirror(int px, int py) const {
-    return {(px + 0.5 - centre.x()) / pixelsPerMm, (centre.y() - (py + 0.5)) / pixelsPerMm};
+QPointF MirrorView::toMirror(QPointF point) const {
+    return {(point.x() - centre.x()) / pixelsPerMm, (centre.y() - point.y()) / pixelsPerMm};
 }
 
 double pixelNoise(int x, int y, unsigned seed) {
@@ -34,6 +34,20 @@ double pixelNoise(int x, int y, unsigned seed) {
     return (h & 0xffffffU) / double(0x1000000);
 }
 
+bool fillIsWhite(Fill fill, QPoint pixel) {
+    switch (fill) {
+    case Fill::White:
+        return true;
+    case Fill::Black:
+        return false;
+    case Fill::Stipple:
+        return pixelNoise(pixel.x(), pixel.y(), 1) >= 0.62;
+    case Fill::LightSpeckle:
+        return pixelNoise(pixel.x(), pixel.y(), 2) >= 0.06;
+    }
+    return true;
+}
+
 // The unit vector from `from` to `to` and the unit normal to it; false if the points coincide.
 static bool direction(QPointF from, QPointF to, QPointF& unit, QPointF& normal) {
     const QPointF along = to - from;
@@ -45,9 +59,11 @@ static bool direction(QPointF from, QPointF to, QPointF& unit, QPointF& normal) 
     return true;
 }
 
-Canvas::Canvas(int width, int height, bool blackGround)
-    : m_image(width, height, QImage::Format_RGB32) {
+Canvas::Canvas(int width, int height, bool blackGround, int scale)
+    : m_image(width * scale, height * scale, QImage::Format_RGB32), m_scale(scale) {
     m_image.fill(blackGround ? Qt::black : Qt::white);
+    // The painter then takes picture units and draws at the image's resolution.
+    m_image.setDevicePixelRatio(scale);
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -60,30 +76,38 @@ void Canvas::setInk(QColor ink) {
     m_painter.setBrush(Qt::NoBrush);
 }
 
+bool Canvas::isWhite(int imageX, int imageY) const {
+    return qGray(m_image.pixel(imageX, imageY)) >= 128;
+}
+
 void Canvas::setPixel(int x, int y, bool white) {
-    if (x >= 0 && y >= 0 && x < width() && y < height())
-        m_image.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
+    dot(QPointF(x, y), white);
 }
 
-bool Canvas::isWhite(int x, int y) const {
-    return qGray(m_image.pixel(x, y)) >= 128;
+void Canvas::dot(QPointF at, bool white) {
+    const int left = int(std::floor(at.x() * m_scale)), top = int(std::floor(at.y() * m_scale));
+    for (int y = top; y < top + m_scale; ++y)
+        for (int x = left; x < left + m_scale; ++x)
+            if (m_image.valid(x, y))
+                m_image.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
 }
 
-void Canvas::fillPixel(int x, int y, Fill fill) {
-    switch (fill) {
-    case Fill::White:
-        setPixel(x, y, true);
-        break;
-    case Fill::Black:
-        setPixel(x, y, false);
-        break;
-    case Fill::Stipple:
-        setPixel(x, y, pixelNoise(x, y, 1) >= 0.62);
-        break;
-    case Fill::LightSpeckle:
-        setPixel(x, y, pixelNoise(x, y, 2) >= 0.06);
-        break;
-    }
+void Canvas::invertPixel(int x, int y) {
+    for (int iy = y * m_scale; iy < (y + 1) * m_scale; ++iy)
+        for (int ix = x * m_scale; ix < (x + 1) * m_scale; ++ix)
+            if (m_image.valid(ix, iy))
+                m_image.setPixel(ix, iy, isWhite(ix, iy) ? 0xff000000U : 0xffffffffU);
+}
+
+void Canvas::paintPixels(QRect area,
+                         const std::function<bool(QPointF centre, QPoint pixel)>& white) {
+    const QRect pixels = QRect(area.topLeft() * m_scale, area.size() * m_scale) & m_image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            m_image.setPixel(x, y,
+                             white(QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale), QPoint(x, y))
+                                 ? 0xffffffffU
+                                 : 0xff000000U);
 }
 
 void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
@@ -94,31 +118,32 @@ void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& v
                    .toAlignedRect()
                    .adjusted(-1, -1, 1, 1);
     }
-    area &= m_image.rect();
-    for (int py = area.top(); py <= area.bottom(); ++py) {
-        for (int px = area.left(); px <= area.right(); ++px) {
-            const QPointF m = view.toMirror(px, py);
-            ronchi::Tone tone = ronchigram.tone(m.x(), m.y());
-            if (tone == ronchi::Tone::Bright && style.showStripe &&
-                !style.showStripe(ronchigram.stripe(m.x(), m.y())))
-                tone = ronchi::Tone::Dark;
-            const Fill fill = tone == ronchi::Tone::Outside  ? style.outside
-                              : tone == ronchi::Tone::Bright ? style.bright
-                                                             : style.dark;
-            fillPixel(px, py, fill);
-        }
-    }
+    paintPixels(area, [&](QPointF centre, QPoint pixel) {
+        const QPointF m = view.toMirror(centre);
+        ronchi::Tone tone = ronchigram.tone(m.x(), m.y());
+        if (tone == ronchi::Tone::Bright && style.showStripe &&
+            !style.showStripe(ronchigram.stripe(m.x(), m.y())))
+            tone = ronchi::Tone::Dark;
+        const Fill fill = tone == ronchi::Tone::Outside  ? style.outside
+                          : tone == ronchi::Tone::Bright ? style.bright
+                                                         : style.dark;
+        return fillIsWhite(fill, pixel);
+    });
 }
 
 void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
                             double target, QRect area, bool halo) {
-    area &= m_image.rect();
+    // Worked out on image pixels; the line and its halo are one unit wide at any scale.
+    const QRect pixels = QRect(area.topLeft() * m_scale, area.size() * m_scale) & m_image.rect();
+    const auto mirrorAt = [&](int x, int y) {
+        return view.toMirror(QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale));
+    };
     // Which side of the target each pixel centre lies on, with a one-pixel border around.
-    const int w = area.width() + 2, h = area.height() + 2;
+    const int w = pixels.width() + 2, h = pixels.height() + 2;
     std::vector<signed char> side(std::size_t(w) * h, 0);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            const QPointF m = view.toMirror(area.left() + i - 1, area.top() + j - 1);
+            const QPointF m = mirrorAt(pixels.left() + i - 1, pixels.top() + j - 1);
             if (ronchigram.surface().contains(m.x(), m.y()))
                 side[std::size_t(j) * w + i] = ronchigram.fringe(m.x(), m.y()) >= target ? 1 : -1;
         }
@@ -130,18 +155,21 @@ void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorVi
             const signed char right = side[std::size_t(j) * w + i + 1];
             const signed char below = side[std::size_t(j + 1) * w + i];
             if (here != 0 && ((right != 0 && right != here) || (below != 0 && below != here)))
-                line.emplace_back(area.left() + i - 1, area.top() + j - 1);
+                line.emplace_back(pixels.left() + i - 1, pixels.top() + j - 1);
         }
     }
+    const auto paint = [&](QPoint from, int size, bool white) {
+        for (int y = from.y(); y < from.y() + size; ++y)
+            for (int x = from.x(); x < from.x() + size; ++x)
+                if (pixels.contains(x, y))
+                    m_image.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
+    };
     const bool ink = m_ink == Qt::white;
     if (halo)
         for (const QPoint& p : line)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (area.contains(p.x() + dx, p.y() + dy))
-                        setPixel(p.x() + dx, p.y() + dy, !ink);
+            paint(p - QPoint(m_scale, m_scale), 3 * m_scale, !ink);
     for (const QPoint& p : line)
-        setPixel(p.x(), p.y(), ink);
+        paint(p, m_scale, ink);
 }
 
 void Canvas::text(QPointF anchor, const QString& text, int pixelSize, Qt::Alignment align,
@@ -177,6 +205,14 @@ void Canvas::polyline(const QPolygonF& points, int width) {
     m_painter.drawPolyline(points);
 }
 
+void Canvas::frame(QRect inside) {
+    const QRect outside = inside.adjusted(-1, -1, 1, 1);
+    m_painter.fillRect(QRect(outside.left(), outside.top(), outside.width(), 1), m_ink);
+    m_painter.fillRect(QRect(outside.left(), outside.bottom(), outside.width(), 1), m_ink);
+    m_painter.fillRect(QRect(outside.left(), inside.top(), 1, inside.height()), m_ink);
+    m_painter.fillRect(QRect(outside.right(), inside.top(), 1, inside.height()), m_ink);
+}
+
 void Canvas::dimension(QPointF a, QPointF b, int tick, int width) {
     line(a, b, width);
     QPointF unit, normal;
@@ -204,18 +240,15 @@ void Canvas::dottedLine(QPointF from, QPointF to, double spacing) {
     const QPointF along = to - from;
     const double length = std::hypot(along.x(), along.y());
     const int dots = std::max(1, int(std::floor(length / spacing)));
-    for (int i = 0; i <= dots; ++i) {
-        const QPointF p = from + along * (double(i) / dots);
-        setPixel(int(std::floor(p.x())), int(std::floor(p.y())), m_ink == Qt::white);
-    }
+    for (int i = 0; i <= dots; ++i)
+        dot(from + along * (double(i) / dots), m_ink == Qt::white);
 }
 
 void Canvas::dottedCircle(QPointF centre, double radius, double spacing) {
     const int dots = std::max(8, int(std::round(2.0 * M_PI * radius / spacing)));
     for (int i = 0; i < dots; ++i) {
         const double angle = 2.0 * M_PI * i / dots;
-        setPixel(int(std::floor(centre.x() + radius * std::cos(angle))),
-                 int(std::floor(centre.y() + radius * std::sin(angle))), m_ink == Qt::white);
+        dot(centre + radius * QPointF(std::cos(angle), std::sin(angle)), m_ink == Qt::white);
     }
 }
 
@@ -225,9 +258,7 @@ void Canvas::invertLine(QPointF from, QPointF to) {
         std::max(1, int(std::ceil(std::max(std::abs(along.x()), std::abs(along.y())))));
     for (int i = 0; i <= steps; ++i) {
         const QPointF p = from + along * (double(i) / steps);
-        const int x = int(std::floor(p.x())), y = int(std::floor(p.y()));
-        if (x >= 0 && y >= 0 && x < width() && y < height())
-            setPixel(x, y, !isWhite(x, y));
+        invertPixel(int(std::floor(p.x())), int(std::floor(p.y())));
     }
 }
 
@@ -241,10 +272,8 @@ void Canvas::dashedPolyline(const QPolygonF& points, double dash, double gap) {
         const int steps = std::max(1, int(std::ceil(length)));
         for (int s = 0; s < steps; ++s) {
             const double phase = std::fmod(travelled + length * s / steps, period);
-            if (phase < dash) {
-                const QPointF p = a + (b - a) * (double(s) / steps);
-                setPixel(int(std::floor(p.x())), int(std::floor(p.y())), m_ink == Qt::white);
-            }
+            if (phase < dash)
+                dot(a + (b - a) * (double(s) / steps), m_ink == Qt::white);
         }
         travelled += length;
     }

@@ -20,7 +20,8 @@ struct MirrorView {
     static MirrorView disc(const ronchi::Surface& surface, QPointF centre, double radiusPx);
 
     QPointF toPixel(double x, double y) const;
-    QPointF toMirror(int px, int py) const; // the centre of pixel (px, py)
+    QPointF toMirror(QPointF point) const;
+    QPointF toMirror(int px, int py) const { return toMirror(QPointF(px + 0.5, py + 0.5)); }
     double toPixels(double mm) const { return mm * pixelsPerMm; }
 };
 
@@ -35,20 +36,31 @@ struct BandStyle {
 };
 
 // A picture drawn in black and white; written out as a 1-bit image.
+//
+// Everything is drawn in picture units, the pixels of the picture at its normal size. At scale 2
+// the image has twice as many pixels each way: the painter draws lines and lettering at that
+// resolution, and band patterns and grain are worked out for every one of its pixels, so the
+// picture is drawn again in finer detail rather than enlarged.
 class Canvas {
 public:
-    Canvas(int width, int height, bool blackGround = false);
+    Canvas(int width, int height, bool blackGround = false, int scale = 1);
 
     QPainter& painter() { return m_painter; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_image.width() / m_scale; }
+    int height() const { return m_image.height() / m_scale; }
     QColor ink() const { return m_ink; }
 
     // Ink is what lines and labels are drawn with: black, or white on a black ground.
     void setInk(QColor ink);
+    // Sets, or flips, the unit square at (x, y): scale x scale image pixels.
     void setPixel(int x, int y, bool white);
-    bool isWhite(int x, int y) const;
-    void fillPixel(int x, int y, Fill fill);
+    void invertPixel(int x, int y);
+    // A dot one unit across with its top-left corner at `at`, placed to the image pixel.
+    void dot(QPointF at, bool white);
+
+    // Sets every image pixel of `area` as `white` says. It gets the pixel's centre in picture
+    // units and the image pixel itself, which seeds grain and stipple.
+    void paintPixels(QRect area, const std::function<bool(QPointF centre, QPoint pixel)>& white);
 
     // Paints the band pattern of `ronchigram` over the pixels of `area` (default: the mirror's
     // bounding square).
@@ -73,18 +85,27 @@ public:
     void invertLine(QPointF from, QPointF to);
     void dashedPolyline(const QPolygonF& points, double dash = 4.0, double gap = 3.0);
     void polyline(const QPolygonF& points, int width = 1);
+    // A line one unit wide in ink just outside `inside`. Drawn as fills, it meets what is inside
+    // at every scale, where a stroked rectangle would lie half a unit off at scale 2.
+    void frame(QRect inside);
 
     // Ends painting and returns the picture thresholded to 1 bit (black = 0, white = 1).
     QImage toMono();
 
 private:
+    bool isWhite(int imageX, int imageY) const;
+
     QImage m_image;
+    int m_scale;
     QPainter m_painter;
     QColor m_ink;
 };
 
 // A deterministic value in [0, 1) for a pixel; drives stipple and grain.
 double pixelNoise(int x, int y, unsigned seed = 0);
+
+// Whether `fill` leaves image pixel `pixel` white.
+bool fillIsWhite(Fill fill, QPoint pixel);
 
 // Writes `image` as a PNG; throws on failure.
 void savePng(const QImage& image, const QString& path);

@@ -42,13 +42,20 @@ const std::vector<PictureEntry>& catalogue() {
     return pictures;
 }
 
-QImage render(const PictureEntry& entry) {
+QImage render(const PictureEntry& entry, int scale) {
     const pictures::Picture* size = pictures::find(entry.file);
     if (!size)
         throw std::runtime_error(std::string("no size is known for ") + entry.file);
-    Canvas canvas(size->width, size->height, entry.blackGround);
+    Canvas canvas(size->width, size->height, entry.blackGround, scale);
     entry.draw(canvas);
     return canvas.toMono();
+}
+
+QString fileAtScale(const char* file, int scale) {
+    QString name = QString::fromLatin1(file);
+    if (scale != 1)
+        name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(scale));
+    return name;
 }
 
 } // namespace picturegen

@@ -15,6 +15,10 @@ struct PictureEntry {
 // How to draw every picture of the help system, in the order of the contact sheet.
 const std::vector<PictureEntry>& catalogue();
 
-QImage render(const PictureEntry& entry);
+// Scale 2 draws the picture again at twice the resolution, for screens of twice the density.
+QImage render(const PictureEntry& entry, int scale = 1);
+
+// The file of a picture at a scale: name.png at 1, name@2x.png at 2 (the name Qt looks for).
+QString fileAtScale(const char* file, int scale);
 
 } // namespace picturegen

@@ -1,18 +1,24 @@
-// Writes every help picture as a 1-bit PNG, and optionally a contact sheet of them all.
+// Writes every help picture as a 1-bit PNG, at its size and at twice the resolution, and
+// optionally a contact sheet of them all; and the program's icon, as SVG and as PNGs.
 //
-//   picturegen [output-folder] [--contact-sheet file.png]
+//   picturegen [pictures-folder] [--icons icons-folder] [--contact-sheet file.png]
+//
+// Without folders it writes both into the source tree; given one, it writes only that.
 
 #include "catalogue.h"
+#include "icon.h"
 
 #include "core/pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -70,6 +76,17 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>>& pictures) {
     return sheet;
 }
 
+void writeIcons(const QString& folder) {
+    QDir().mkpath(folder);
+    const QString svgPath = QDir(folder).filePath(QStringLiteral("kestrovas.svg"));
+    QFile svg(svgPath);
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(picturegen::iconSvg().toUtf8()) < 0)
+        throw std::runtime_error("cannot write " + svgPath.toStdString());
+    for (int size : picturegen::kIconSizes)
+        picturegen::savePng(picturegen::iconImage(size),
+                            QDir(folder).filePath(QStringLiteral("kestrovas-%1.png").arg(size)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,27 +95,40 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QString outputFolder = QStringLiteral(KESTROVA_PICTURES_DIR);
-    QString sheetPath;
+    QString outputFolder, iconsFolder, sheetPath;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--contact-sheet" && i + 1 < args.size())
             sheetPath = args[++i];
+        else if (args[i] == "--icons" && i + 1 < args.size())
+            iconsFolder = args[++i];
         else if (args[i].startsWith("--")) {
-            std::fprintf(stderr, "usage: picturegen [output-folder] [--contact-sheet file]\n");
+            std::fprintf(stderr, "usage: picturegen [pictures-folder] [--icons folder] "
+                                 "[--contact-sheet file]\n");
             return 2;
         } else
             outputFolder = args[i];
+    }
+    if (outputFolder.isEmpty() && iconsFolder.isEmpty()) {
+        outputFolder = QStringLiteral(KESTROVA_PICTURES_DIR);
+        iconsFolder = QStringLiteral(KESTROVA_ICONS_DIR);
     }
 
     if (!tableMatchesCatalogue())
         return 1;
     try {
+        if (!iconsFolder.isEmpty())
+            writeIcons(iconsFolder);
+        if (outputFolder.isEmpty())
+            return 0;
         QDir().mkpath(outputFolder);
         std::vector<std::pair<QString, QImage>> drawn;
         for (const PictureEntry& entry : picturegen::catalogue()) {
             const QImage image = picturegen::render(entry);
             picturegen::savePng(image, QDir(outputFolder).filePath(entry.file));
+            picturegen::savePng(
+                picturegen::render(entry, 2),
+                QDir(outputFolder).filePath(picturegen::fileAtScale(entry.file, 2)));
             drawn.emplace_back(entry.file, image);
         }
         if (!sheetPath.isEmpty())

@@ -163,7 +163,7 @@ void drawFringeCentres(Canvas& c) {
     c.drawFringeLine(flaring, viewOf(pieces[2]), -1.0, pieces[2], true);
     c.setInk(Qt::black);
     for (const QRect& piece : pieces)
-        c.painter().drawRect(piece.adjusted(-1, -1, 0, 0));
+        c.frame(piece);
 }
 
 } // namespace picturegen

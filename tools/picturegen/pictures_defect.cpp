@@ -69,7 +69,7 @@ void drawMaxDeformation(Canvas& c) {
     BandStyle style;
     style.bright = Fill::LightSpeckle;
     c.drawBands(dented, view, style, patch);
-    c.painter().drawRect(patch.adjusted(-1, -1, 0, 0));
+    c.frame(patch);
 
     // b: one period, where the bands are undisturbed; a: the largest sideways shift, which the
     // third dark band from the left shows in the middle.
@@ -117,19 +117,17 @@ void drawDefectPhotograph(Canvas& c) {
     surface.add(ronchi::bump(kAperture, -0.12, 0.02, 0.06, -1.6e-4));
     const Ronchigram ronchigram(surface, kPeriod, offsetFor(24.0, true), AxisBand::Bright);
     const MirrorView view = MirrorView::disc(surface, {111, 109}, 100);
-    for (int py = 0; py < c.height(); ++py) {
-        for (int px = 0; px < c.width(); ++px) {
-            const QPointF m = view.toMirror(px, py);
-            double light = 0.0;
-            if (surface.contains(m.x(), m.y()))
-                light = 0.5 + 0.5 * std::cos(2.0 * M_PI * ronchigram.fringe(m.x(), m.y()));
-            // Fine and coarse grain over the soft bands, and the odd bright speck of dust.
-            const double grain =
-                0.5 * (pixelNoise(px, py, 7) + pixelNoise(px / 2, py / 2, 8)) - 0.5;
-            const bool speck = pixelNoise(px, py, 9) > 0.993;
-            c.setPixel(px, py, light + 0.9 * grain > 0.55 || speck);
-        }
-    }
+    c.paintPixels(QRect(0, 0, c.width(), c.height()), [&](QPointF centre, QPoint pixel) {
+        const QPointF m = view.toMirror(centre);
+        double light = 0.0;
+        if (surface.contains(m.x(), m.y()))
+            light = 0.5 + 0.5 * std::cos(2.0 * M_PI * ronchigram.fringe(m.x(), m.y()));
+        // Fine and coarse grain over the soft bands, and the odd bright speck of dust.
+        const int px = pixel.x(), py = pixel.y();
+        const double grain = 0.5 * (pixelNoise(px, py, 7) + pixelNoise(px / 2, py / 2, 8)) - 0.5;
+        const bool speck = pixelNoise(px, py, 9) > 0.993;
+        return light + 0.9 * grain > 0.55 || speck;
+    });
 }
 
 void drawRidgeSlope(Canvas& c) {

@@ -193,7 +193,7 @@ void drawGoodFraction(Canvas& c) {
     // Grid lines 0.4 of the radius apart and the zone circles, inverted so they show on both
     // band tones.
     const double step = 0.4 * radiusPx;
-    auto invert = [&](int x, int y) { c.setPixel(x, y, !c.isWhite(x, y)); };
+    auto invert = [&](int x, int y) { c.invertPixel(x, y); };
     for (int k = -2; k <= 2; ++k) {
         for (int t = int(centre.y() - radiusPx); t <= int(centre.y() + radiusPx); ++t)
             if (t % 2 == 0)

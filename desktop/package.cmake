@@ -1,0 +1,32 @@
+# A Debian package of what `cmake --install` puts in place:
+#
+#   bash scripts/package.sh    (or, once built: cd build && cpack)
+#
+# dpkg-shlibdeps works out the libraries the program links; the packages named below are what it
+# loads or draws with at run time, which no link shows.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrovas)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "estimate the wave error of a telescope mirror from its Ronchigram")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Gives quick, rough estimates of the wave error of a telescope mirror, or of
+another optic under test, from readings taken by eye off a Ronchigram: a
+turned edge, overall spherical aberration, or a small isolated hill or hollow.
+Every entry has an illustrated help screen.")
+# No person is named as maintainer; the field holds the project's own name. Without an e-mail
+# address lintian reports it as malformed-contact (and, for want of a maintainer line, the
+# package has no Debian changelog: no-changelog).
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrovas developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The font that stands in for the screens' own. (The X11 platform plugin comes with libqt6gui6.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The Wayland platform plugin, for a Wayland session without X11.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
