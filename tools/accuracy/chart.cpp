@@ -1,5 +1,7 @@
 #include "chart.h"
 
+#include "report.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -25,17 +27,14 @@ QColor seriesColour(int index) {
 
 namespace {
 
+// The shortest of 0 to 3 decimals that shows the value (0.6000000000000001 as "0.6").
 QString defaultTick(double value) {
-    if (value == 0.0)
-        return QStringLiteral("0");
-    const double magnitude = std::abs(value);
-    if (magnitude >= 10.0 || std::round(value) == value)
-        return QString::number(value, 'f', 0);
-    if (magnitude >= 0.1 && std::round(value * 10.0) == value * 10.0)
-        return QString::number(value, 'f', 1);
-    if (magnitude >= 0.01 && std::round(value * 100.0) == value * 100.0)
-        return QString::number(value, 'f', 2);
-    return QString::number(value, 'f', 3);
+    for (int decimals = 0; decimals < 3; ++decimals) {
+        const double scaled = value * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6)
+            return fixed(value, decimals);
+    }
+    return fixed(value, 3);
 }
 
 } // namespace

@@ -78,6 +78,10 @@ double bandOneTarget(const ronchi::Ronchigram& picture) {
     return picture.fringe(0.05 * a, 0.0) > 0.0 ? 1.0 : -1.0;
 }
 
+double bandOneSpan(const ronchi::Ronchigram& picture) {
+    return bandOneOnCentreRow(picture, bandOneTarget(picture), picture.surface().apertureRadius());
+}
+
 double bandOneDeviation(const ronchi::Ronchigram& picture, double radius) {
     const double target = bandOneTarget(picture);
     const double straight = bandOneOnCentreRow(picture, target, picture.surface().apertureRadius());
@@ -124,13 +128,23 @@ EdgeReading readTurnedEdge(const ronchi::Ronchigram& picture, const ReadingRules
                 else
                     inner = mid;
             }
-            // Follow the band's direction there back to its straight course: for an edge that
-            // rolls off evenly the band is straight beyond the kink, and this finds the kink.
+            // Follow the band's direction there, in the picture, back to its straight course:
+            // for an edge that rolls off evenly the band runs on nearly straight beyond the
+            // kink, and this finds the kink.
             const double r0 = 0.5 * (inner + outer);
-            const double h = 0.002 * a;
-            const double slope = (deviationAt(r0 + h) - deviationAt(r0 - h)) / (2.0 * h);
-            const double back = slope != 0.0 ? deviationAt(r0) / slope : 0.0;
-            turnStart = rules.followTurnBack ? std::clamp(r0 - back, straight, r0) : r0;
+            turnStart = r0;
+            if (rules.followTurnBack) {
+                const double h = 0.002 * a;
+                const ArcPoint p = bandOnCircle(picture, target, r0);
+                const ArcPoint before = bandOnCircle(picture, target, r0 - h);
+                const ArcPoint after = bandOnCircle(picture, target, r0 + h);
+                const double dx = after.x - before.x, dy = after.y - before.y;
+                if (dx != 0.0) {
+                    // Where the tangent at p meets x = straight.
+                    const double y = p.y + (straight - p.x) * dy / dx;
+                    turnStart = std::clamp(std::hypot(straight, y), straight, r0);
+                }
+            }
         }
         inner = r;
     }

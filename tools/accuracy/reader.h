@@ -84,6 +84,10 @@ ArcPoint bandOnCircle(const ronchi::Ronchigram& picture, double target, double r
 // The fringe value of band 1 (+1 or -1 period): the one that lies to the right of band 0.
 double bandOneTarget(const ronchi::Ronchigram& picture);
 
+// Band 1's distance from band 0 across the centre row, in millimetres; NaN if band 1 does not
+// cross the centre row inside the mirror.
+double bandOneSpan(const ronchi::Ronchigram& picture);
+
 // Band 1's departure from its straight course on the circle of radius r, in bands (signed as
 // EdgeReading::deviation); NaN where band 1 does not meet the circle.
 double bandOneDeviation(const ronchi::Ronchigram& picture, double radius);

@@ -219,7 +219,7 @@ template <typename Row> Summary summaryOfAll(const std::vector<Row>& rows) {
     return summaryWhere(rows, [](const Row&) { return true; });
 }
 
-// "no turn to see: 12, band 1 turns back before the rim: 3", most frequent first.
+// "no turn to see (634), band 1 turns back before the rim (340)", most frequent first.
 template <typename Row> QString problemList(const std::vector<Row>& rows) {
     std::vector<std::pair<QString, int>> counts;
     for (const Row& r : rows) {
@@ -241,11 +241,14 @@ template <typename Row> QString problemList(const std::vector<Row>& rows) {
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
-template <typename Row> int unreadable(const std::vector<Row>& rows) {
+template <typename Row> QString unreadableText(const std::vector<Row>& rows) {
     int n = 0;
     for (const Row& r : rows)
         n += !r.o.readable;
-    return n;
+    return QStringLiteral("Unreadable: %1 of %2: %3.\n\n")
+        .arg(n)
+        .arg(rows.size())
+        .arg(problemList(rows));
 }
 
 QString position(bool inside) {
@@ -264,6 +267,12 @@ QString medianText(const Summary& s) {
         .arg(fixed(s.median, 2), fixed(s.low, 2), fixed(s.high, 2));
 }
 
+// "0.64, middle 80% 0.44 to 0.73", for use inside parentheses.
+QString medianPlain(const Summary& s) {
+    return QStringLiteral("%1, middle 80% %2 to %3")
+        .arg(fixed(s.median, 2), fixed(s.low, 2), fixed(s.high, 2));
+}
+
 QString image(const QString& file, const QString& alt) {
     return QStringLiteral("![%1](accuracy/%2)\n\n").arg(alt, file);
 }
@@ -273,13 +282,104 @@ const QStringList kEdgeReadings = {QStringLiteral("p1"), QStringLiteral("Ko"),
 const QStringList kAberrationReadings = {QStringLiteral("sig"), QStringLiteral("Ko")};
 const QStringList kDefectReadings = {QStringLiteral("K"), QStringLiteral("extent")};
 
-// The group with the largest share of eye-perturbed readings within ± 20 %.
-const Group& bestGroup(const std::vector<Group>& groups) {
-    const Group* best = &groups.front();
-    for (const Group& g : groups)
-        if (g.summary.readable > 0 && g.summary.eyeShare > best->summary.eyeShare)
-            best = &g;
-    return *best;
+// The groups of one factor of the set-up, and the one with the largest share of readings
+// within ± 20 % with the eye's errors.
+struct Factor {
+    QString name;
+    std::vector<Group> levels;
+
+    const Group& best() const {
+        const Group* b = &levels.front();
+        for (const Group& g : levels)
+            if (g.summary.eyeShare > b->summary.eyeShare)
+                b = &g;
+        return *b;
+    }
+};
+
+template <typename Row> std::vector<Factor> setupFactors(const std::vector<Row>& rows) {
+    return {
+        {QStringLiteral("grating"),
+         groupBy<Row>(rows, [](const Row& r) { return position(r.c.setup.inside); })},
+        {QStringLiteral("line pairs"),
+         groupBy<Row>(rows,
+                      [](const Row& r) {
+                          return QStringLiteral("%1 line pairs").arg(r.c.setup.linePairs);
+                      })},
+        {QStringLiteral("lines per inch"),
+         groupBy<Row>(rows,
+                      [](const Row& r) {
+                          return QStringLiteral("%1 lines per inch").arg(r.c.setup.linesPerInch);
+                      })},
+        {QStringLiteral("mirror"), groupBy<Row>(rows, [](const Row& r) {
+             return QStringLiteral("f/%1 mirror").arg(r.c.setup.focalRatio);
+         })}};
+}
+
+QString factorTable(const std::vector<Factor>& factors, const QStringList& readings) {
+    std::vector<Group> rows;
+    for (const Factor& f : factors)
+        rows.insert(rows.end(), f.levels.begin(), f.levels.end());
+    return summaryTable(QStringLiteral("set-up"), rows, readings);
+}
+
+// "grating inside (31% against 18% outside)" for each factor.
+QString bestLevels(const std::vector<Factor>& factors) {
+    QStringList parts;
+    for (const Factor& f : factors) {
+        const Group& best = f.best();
+        const Group* worst = &f.levels.front();
+        for (const Group& g : f.levels)
+            if (g.summary.eyeShare < worst->summary.eyeShare)
+                worst = &g;
+        parts << QStringLiteral("%1 (%2, against %3 with %4)")
+                     .arg(best.label, percent(best.summary.eyeShare),
+                          percent(worst->summary.eyeShare), worst->label);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+// Estimate / truth of every readable case with the estimate multiplied by `factor(row)`.
+template <typename Row, typename Factor>
+Summary rescaled(const std::vector<Row>& rows, Factor factor) {
+    std::vector<Outcome> outcomes;
+    for (const Row& r : rows) {
+        if (!r.o.readable)
+            continue;
+        Outcome o = r.o;
+        o.estimate *= factor(r);
+        o.eyeLow = o.eyeHigh = o.estimate;
+        o.eyeEach.clear();
+        outcomes.push_back(o);
+    }
+    std::vector<const Outcome*> pointers;
+    for (const Outcome& o : outcomes)
+        pointers.push_back(&o);
+    return summarize(pointers);
+}
+
+// What the program's cut to significant digits does to the estimates: the median and the
+// smallest shown / estimate.
+struct Cut {
+    double median = 1.0, smallest = 1.0;
+    double costlier = 0.0; // share of cases that lose more than 20 % to the cut
+};
+
+template <typename Row> Cut cutOf(const std::vector<Row>& rows) {
+    std::vector<double> ratios;
+    for (const Row& r : rows)
+        if (r.o.readable && r.o.estimate != 0.0)
+            ratios.push_back(r.o.shown / r.o.estimate);
+    std::sort(ratios.begin(), ratios.end());
+    Cut c;
+    if (ratios.empty())
+        return c;
+    c.median = ratios[ratios.size() / 2];
+    c.smallest = ratios.front();
+    c.costlier =
+        double(std::count_if(ratios.begin(), ratios.end(), [](double x) { return x < 0.8; })) /
+        ratios.size();
+    return c;
 }
 
 } // namespace
@@ -305,18 +405,26 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     const ReadingRules rules;
     const EyeErrors eye;
 
-    // Summaries the text quotes.
+    // ------------------------------------------------------------ the numbers the text quotes
     const Summary edgeAll = summaryOfAll(r.edges);
-    const auto edgePower = [&](double power) {
-        return summaryWhere(r.edges, [&](const EdgeRow& e) { return e.c.power == power; });
+    const auto edgePower = [&](const std::vector<EdgeRow>& rows, double power) {
+        return summaryWhere(rows, [&](const EdgeRow& e) { return e.c.power == power; });
     };
-    const Summary edge2 = edgePower(2.0), edge3 = edgePower(3.0), edge4 = edgePower(4.0);
+    const Summary edge2 = edgePower(r.edges, 2.0), edge3 = edgePower(r.edges, 3.0),
+                  edge4 = edgePower(r.edges, 4.0);
     const Summary edge2Wide = summaryWhere(
         r.edges, [](const EdgeRow& e) { return e.c.power == 2.0 && e.c.start <= 0.9; });
-    const auto idealPower = [&](double power) {
-        return summaryWhere(r.idealEdges, [&](const EdgeRow& e) { return e.c.power == power; });
-    };
-    const Summary ideal2 = idealPower(2.0), ideal3 = idealPower(3.0), ideal4 = idealPower(4.0);
+    const Summary ideal2 = edgePower(r.idealEdges, 2.0), ideal3 = edgePower(r.idealEdges, 3.0),
+                  ideal4 = edgePower(r.idealEdges, 4.0);
+    // Every edge entered as "Straight": the estimate grows by the true power over 2.
+    std::vector<Summary> straight;
+    for (double power : {2.0, 3.0, 4.0}) {
+        std::vector<EdgeRow> rows;
+        for (const EdgeRow& e : r.edges)
+            if (e.c.power == power)
+                rows.push_back(e);
+        straight.push_back(rescaled(rows, [](const EdgeRow& e) { return e.c.power / 2.0; }));
+    }
     const Summary edgeShallow =
         summaryWhere(r.edges, [](const EdgeRow& e) { return e.c.depth <= 0.1; });
     const auto edgeReadable = [&](double depth) {
@@ -339,112 +447,217 @@ void writeStudy(const Results& r, const QString& docsFolder) {
                             [&](const AberrationRow& a) { return a.c.setup.linePairs == n; });
     };
     const Summary sa3 = saPairs(3.0), sa4 = saPairs(4.0), sa6 = saPairs(6.0), sa8 = saPairs(8.0);
-    double sphereLargest = 0.0;
+    const Summary saMany = summaryWhere(
+        aberrations, [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; });
+    // The first-order shortfall (2 sig)² put back.
+    const Summary saCorrected = rescaled(aberrations, [](const AberrationRow& a) {
+        const double sig = a.o.readings[0];
+        return 1.0 / (1.0 - 4.0 * sig * sig);
+    });
+    int spheresSeen = 0;
     for (const AberrationRow& a : spheres)
-        if (a.o.readable)
-            sphereLargest = std::max(sphereLargest, std::abs(a.o.estimate));
+        spheresSeen += a.o.readable;
 
     const Summary defectAll = summaryOfAll(r.defects);
     const Summary defectClean =
         summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; });
     const Summary defectFolded =
         summaryWhere(r.defects, [](const DefectRow& d) { return d.o.folded; });
+    const Summary defectWide = summaryWhere(r.defects, [](const DefectRow& d) {
+        return !d.o.folded && d.c.width >= 0.2 && std::abs(d.c.height) >= 0.25;
+    });
     const Summary gaussianAll = summaryOfAll(r.gaussians);
     int foldedCount = 0;
     for (const DefectRow& d : r.defects)
         foldedCount += d.o.readable && d.o.folded;
+    const Variant* givenWidth = nullptr;
+    for (const Variant& v : r.variants)
+        if (v.rule.startsWith(QStringLiteral("true width")))
+            givenWidth = &v;
+
+    // The spread of the median over conics and over focal ratios.
+    const auto medianRange = [](const std::vector<Group>& groups) {
+        double low = INFINITY, high = -INFINITY;
+        for (const Group& g : groups) {
+            if (g.summary.readable == 0)
+                continue;
+            low = std::min(low, g.summary.median);
+            high = std::max(high, g.summary.median);
+        }
+        return QStringLiteral("%1 to %2").arg(fixed(low, 2), fixed(high, 2));
+    };
+    // Compared at one number of bands, so that which cases can be read does not mix in.
+    const QString saByConic =
+        medianRange(groupBy<AberrationRow>(aberrations, [](const AberrationRow& a) {
+            return a.c.setup.linePairs == 6.0 ? fixed(a.c.conic, 2) : QString();
+        }));
+    const QString saByFocalRatio =
+        medianRange(groupBy<AberrationRow>(aberrations, [](const AberrationRow& a) {
+            return a.c.setup.linePairs == 6.0 ? QString::number(a.c.setup.focalRatio) : QString();
+        }));
+    const auto foldedShare = [&](auto keep) {
+        int n = 0, folded = 0;
+        for (const DefectRow& d : r.defects) {
+            if (d.o.readable && keep(d)) {
+                ++n;
+                folded += d.o.folded;
+            }
+        }
+        return n ? double(folded) / n : 0.0;
+    };
+
+    const std::vector<Factor> edgeFactors = setupFactors(r.edges);
+    const std::vector<Factor> saFactors = setupFactors(aberrations);
+    const std::vector<Factor> defectFactors = setupFactors(r.defects);
+    const Cut edgeCut = cutOf(r.edges), saCut = cutOf(aberrations), defectCut = cutOf(r.defects);
 
     QString md;
     md += QStringLiteral(
         "# How far the three estimates can be trusted\n\n"
-        "<!-- Written by tools/accuracy; edit the tool, not this file. -->\n\n"
+        "<!-- Written by tools/accuracy; change the tool and run it again rather than editing "
+        "this file. -->\n\n"
         "Regenerate this page, its figures and its tables (in `docs/accuracy/`) from the "
         "repository's top folder with one command:\n\n"
         "```sh\n"
         "cmake -S . -B build && cmake --build build --target accuracy_docs\n"
         "```\n\n"
-        "It builds and runs `accuracy_study docs` (`tools/accuracy/`), which takes about half a "
-        "minute. Every number on this page comes from that run, and a second run writes the "
-        "same bytes: `git status` afterwards shows nothing changed.\n\n"
+        "It builds and runs `accuracy_study docs` (from `tools/accuracy/`), which takes well "
+        "under a minute. Every number on this page comes from that run, and a second run "
+        "writes the same bytes: `git status` afterwards shows nothing changed.\n\n"
         "The help book's Accuracy page says that users can expect better than ± 20% in simple "
         "near-spherical cases, falling off quickly as surfaces depart from spheres. This study "
         "checks that claim on surfaces whose error is known exactly: it traces the Ronchigram "
         "a tester would see, takes the readings off it the way the help screens teach, runs the "
         "program's own estimate on them and compares the result with the true error.\n\n");
 
-    // ---------------------------------------------------------------- In short
+    // ------------------------------------------------------------ In short
     md += QStringLiteral("## In short\n\n");
     md += summaryTable(QStringLiteral("estimate"),
                        {{QStringLiteral("Turned edge"), edgeAll},
                         {QStringLiteral("Spherical aberration"), saAll},
                         {QStringLiteral("Isolated hill or hollow"), defectAll}},
                        {});
-    md += QStringLiteral("\n(The columns are explained under *How the pictures are read*; "
-                         "\"median\" is the median of estimate / truth.)\n\n");
     md += QStringLiteral(
-              "- **Turned edge.** Over %1 edges the estimate is %2 of the truth, %3 within "
-              "± 20%. Edges that roll off evenly (shape \"Straight\", the power law 2) come out "
-              "well: %4, %5 within ± 20%, and %6 of those that start at 0.9 of the radius or "
-              "further in. Curved and hooked edges (\"Slight curve\", \"Severe curve\") are "
-              "underestimated: %7 and %8, because the start of a smooth turn is seen late and "
-              "the steepest, last stretch of the band cannot be followed into the rim.\n")
-              .arg(edgeAll.readable)
-              .arg(medianText(edgeAll), percent(edgeAll.within), medianText(edge2),
-                   percent(edge2.within), percent(edge2Wide.within), medianText(edge3),
-                   medianText(edge4));
+        "\n*Median* and *middle 80%* are of estimate / truth (1 is exact); *read* counts the "
+        "cases whose picture could be read at all. The last two columns add the eye's errors; "
+        "all columns are explained under [How the pictures are read](#how-the-pictures-are-read)."
+        "\n\n");
     md += QStringLiteral(
-              "- **Spherical aberration.** Over %1 conics the estimate is %2 of the truth. It "
-              "depends almost only on the number of bands: band 1 is read across the centre "
-              "where the aberration has already bent it, which costs about (2 × span)², so "
-              "with 3 line pairs it is %3 and with 8 it is %4. With 6 or more line pairs %5 "
-              "of the cases are within ± 20%.\n")
-              .arg(saAll.readable)
-              .arg(medianText(saAll), medianText(sa3), medianText(sa8),
-                   percent(summaryWhere(aberrations, [](const AberrationRow& a) {
-                               return a.c.setup.linePairs >= 6.0;
-                           }).within));
+              "- **Turned edge.** Edges that roll off evenly (\"Straight\") are estimated well: "
+              "%1, %2 within ± 20%. Curved and hooked edges are underestimated: %3 for "
+              "\"Slight curve\" and %4 for \"Severe curve\". The formula itself is right for "
+              "all three (%5, %6 and %7 when the true start is given and the band end is read "
+              "on the rim); the loss comes from the reading.\n")
+              .arg(medianText(edge2), percent(edge2.within), medianText(edge3), medianText(edge4),
+                   fixed(ideal2.median, 2), fixed(ideal3.median, 2), fixed(ideal4.median, 2));
     md += QStringLiteral(
-              "- **Isolated hill or hollow.** The estimate is %1 of the truth; none of the %2 "
-              "readable cases is within ± 20%. Where the bands bend without folding it is "
-              "%3. The formula takes the largest band displacement times the extent as if the "
-              "slope were greatest at the defect's rim; a smooth hill is steepest halfway up "
-              "its flank, and its estimate falls short by about a quarter even when every "
-              "reading is exact.\n")
-              .arg(medianText(defectAll))
+              "- **Spherical aberration.** The estimate is %1, and depends almost only on the "
+              "number of bands: %2 with 3 line pairs, %3 with 8. With 6 or more line pairs "
+              "%4 of the cases are within ± 20%; with 3 or 4, %5 and %6.\n")
+              .arg(medianText(saAll), fixed(sa3.median, 2), fixed(sa8.median, 2),
+                   percent(saMany.within), percent(sa3.within), percent(sa4.within));
+    md += QStringLiteral(
+              "- **Isolated hill or hollow.** The estimate is %1; %2 of the %3 readable cases "
+              "are within ± 20%. Where the bands only bend it is %4; where the defect is narrow "
+              "or high enough to fold the bands into rings it is %5, and %6 of those have the "
+              "wrong sign.\n")
+              .arg(medianText(defectAll), percent(defectAll.within))
               .arg(defectAll.readable)
-              .arg(medianText(defectClean));
+              .arg(medianText(defectClean), medianText(defectFolded),
+                   percent(defectFolded.wrongSign));
     md += QStringLiteral(
-              "- **The eye.** Reading errors of %1 band on a deviation and %2 on a fraction "
-              "matter as much as the method or more: moving all readings by them changes the "
-              "turned edge estimate by a median %3 of the truth, the spherical aberration "
-              "estimate by %4 and the defect estimate by %5; on average only %6, %7 and %8 of "
-              "such perturbed readings stay within ± 20%.\n")
+              "- **The eye.** Readings off by up to %1 band on a deviation and %2 on a fraction "
+              "move the estimate at worst by a median %3 of the truth for the turned edge, %4 "
+              "for spherical aberration and %5 for a defect, against the method's own median "
+              "errors of %6, %7 and %8. With such errors %9 of the turned edge readings land "
+              "within ± 20%, %10 of the spherical aberration readings and %11 of the defect "
+              "readings.\n")
               .arg(fixed(eye.bands, 2), fixed(eye.fraction, 2), percent(edgeAll.eyeSpread),
                    percent(saAll.eyeSpread), percent(defectAll.eyeSpread),
-                   percent(edgeAll.eyeShare), percent(saAll.eyeShare), percent(defectAll.eyeShare));
+                   percent(edgeAll.medianError), percent(saAll.medianError),
+                   percent(defectAll.medianError), percent(edgeAll.eyeShare))
+              .arg(percent(saAll.eyeShare), percent(defectAll.eyeShare));
     md += QStringLiteral(
-              "- **What the program shows.** The surface error is cut, not rounded, to one "
-              "significant digit below one wave (0.39 shows as 0.3); as shown, %1 of the "
-              "turned edges, %2 of the conics and %3 of the defects are within ± 20%, against "
-              "%4, %5 and %6 before the cut.\n\n")
-              .arg(percent(edgeAll.shownWithin), percent(saAll.shownWithin),
-                   percent(defectAll.shownWithin), percent(edgeAll.within), percent(saAll.within),
-                   percent(defectAll.within));
+              "- **What the program shows.** Below one wave the program cuts the surface error "
+              "to one significant digit, without rounding: 0.39 shows as 0.3. That cut alone "
+              "costs more than 20% in %1 of the turned edges, %2 of the conics and %3 of the "
+              "defects.\n\n")
+              .arg(percent(edgeCut.costlier), percent(saCut.costlier), percent(defectCut.costlier));
 
-    // ---------------------------------------------------------------- What is compared
+    // ------------------------------------------------------------ Advice
+    md += QStringLiteral("## What this means at the mirror\n\n");
+    md +=
+        QStringLiteral(
+            "1. **Trust a turned edge estimate when the band ends run off in a straight "
+            "slant** (\"Straight\"). Then it is typically %1 off the truth, provided band 1's "
+            "deviation is read well: that one reading, off by %2 band, moves the result by a "
+            "median %3 of the truth. Photograph the Ronchigram and measure it.\n"
+            "2. **Take curved and hooked edges as worse than the program says**, by about "
+            "%4 times for \"Slight curve\" and %5 times for \"Severe curve\" (the estimates "
+            "come out at %6 and %7 of the truth). In this study, entering \"Straight\" "
+            "whatever the shape gave %8, %9 and %10 for the three shapes: the late start and "
+            "the lost last stretch of the band happen to cancel the shape's factor. That is a "
+            "property of these readings, not a rule; comparing the estimates from the three "
+            "shapes, as the help suggests, shows the spread.\n")
+            .arg(percent(edge2.medianError), fixed(eye.bands, 2),
+                 percent(edge2.eyeEach.size() > 1 ? edge2.eyeEach[1] : 0.0),
+                 fixed(1.0 / edge3.median, 1), fixed(1.0 / edge4.median, 1), fixed(edge3.median, 2),
+                 fixed(edge4.median, 2), fixed(straight[0].median, 2), fixed(straight[1].median, 2))
+            .arg(fixed(straight[2].median, 2));
+    const Group& saBestPairs = saFactors[1].best();
+    md += QStringLiteral(
+              "3. **For overall spherical aberration use about %1.** With 3 or 4 line pairs "
+              "the estimate is %2 and %3 of the truth, because band 1 is read across the centre "
+              "where the aberration has already bent it; with 6 it is %4 and with 8 %5. More "
+              "bands make the bend smaller and the eye's share larger: readings off as assumed "
+              "here move the result at worst by a median %6 with 3 line pairs, %7 with 6 and "
+              "%8 with 8. Fast mirrors and fine gratings make the bend larger and easier to "
+              "read.\n")
+              .arg(saBestPairs.label, fixed(sa3.median, 2), fixed(sa4.median, 2),
+                   fixed(sa6.median, 2), fixed(sa8.median, 2), percent(sa3.eyeSpread),
+                   percent(sa6.eyeSpread), percent(sa8.eyeSpread));
+    const auto withPairs = [](double n) {
+        return [n](const DefectRow& d) { return d.c.setup.linePairs == n; };
+    };
+    md += QStringLiteral(
+              "4. **Take an isolated hill or hollow as higher or deeper than the estimate**, "
+              "by about %1 times when the bands bend cleanly (the estimate comes out at %2). "
+              "If the defect shows as small rings, spots or doubled bands rather than bent "
+              "bands, the estimate means little: it can be ten times too small and sometimes "
+              "has the wrong sign. More bands make folding rarer: it happens in %3 of the "
+              "readable cases with 6 line pairs and %4 with 20.\n")
+              .arg(fixed(1.0 / defectClean.median, 1), medianPlain(defectClean),
+                   percent(foldedShare(withPairs(6.0))), percent(foldedShare(withPairs(20.0))));
+    if (edgeAll.wrongSign == 0.0 && saAll.wrongSign == 0.0)
+        md += QStringLiteral(
+                  "5. **The direction choices were never wrong** for turned edges and spherical "
+                  "aberration (no wrong sign in %1 and %2 readable cases): the help's rules for "
+                  "\"Closer at edge\" and \"Wider at edge\" with Inside and Outside work.\n")
+                  .arg(edgeAll.readable)
+                  .arg(saAll.readable);
+    else
+        md += QStringLiteral("5. **The direction choices** gave the wrong sign in %1 of the "
+                             "turned edges and %2 of the conics.\n")
+                  .arg(percent(edgeAll.wrongSign), percent(saAll.wrongSign));
+    md += QStringLiteral(
+              "6. **Small errors are hard to see.** Only %1 of the edges 0.05 wave deep could "
+              "be read at all, and edges of 0.1 wave or less come out at %2. Estimates get "
+              "better as figuring proceeds in waves, not in per cent.\n\n")
+              .arg(percent(edgeReadable(0.05)), medianText(edgeShallow));
+
+    // ------------------------------------------------------------ What is compared
     md += QStringLiteral(
               "## What is compared\n\n"
               "Every surface is a %1 mm mirror tested at its centre of curvature with the light "
               "source moving with the grating, the usual amateur set-up. The estimates are given "
               "what the program's main screen asks for: the wavelength (%2 µm), the grating's "
-              "period (%3, %4 or %5 line pairs per inch: %6, %7 or %8 mm), the F-number of the "
+              "period (50, 100 or 200 line pairs per inch: %3, %4 or %5 mm), the F-number of the "
               "test beam (twice the mirror's focal ratio: an f/5 mirror is tested at F 10) and "
               "whether the grating is inside or outside the centre of curvature. The grating "
-              "stands at the distance at which a sphere of the same radius shows a given number "
-              "of line pairs across its diameter.\n\n")
-              .arg(fixed(kDiameter, 0), fixed(kWavelength * 1000.0, 2))
-              .arg(QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
-                   fixed(25.4 / 50.0, 3), fixed(25.4 / 100.0, 3), fixed(25.4 / 200.0, 3));
+              "stands where a sphere of the same radius shows a given number of line pairs "
+              "across its diameter.\n\n")
+              .arg(fixed(kDiameter, 0), fixed(kWavelength * 1000.0, 2), fixed(25.4 / 50.0, 3),
+                   fixed(25.4 / 100.0, 3), fixed(25.4 / 200.0, 3));
     md += QStringLiteral(
         "All errors are in waves of the wavefront, twice the error of the surface; positive "
         "means a high surface, as in the program. The truth for each estimate:\n\n"
@@ -467,13 +680,13 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         "set with a Gaussian bump (1/e diameter W) shows how much the shape matters.\n\n"
         "Each is swept with the grating inside and outside and with all three gratings. The "
         "result is judged by **estimate / truth**: 1 is exact, 0.8 to 1.2 is within ± 20%, "
-        "below 0 is the wrong sign. The program's formulas are used unchanged, on the readings "
-        "as they are, with the turned edge's shape choice (\"Straight\", \"Slight curve\", "
+        "below 0 is the wrong sign. The program's formulas are used unchanged on the readings "
+        "as they come, with the turned edge's shape choice (\"Straight\", \"Slight curve\", "
         "\"Severe curve\": power 2, 3, 4) set to the true power, so that the choice of shape is "
-        "not tested here: choosing one step wrong changes the estimate by the ratio of the "
-        "powers (up to a factor 2).\n\n");
+        "not tested here: one step off changes the estimate by the ratio of the powers, two "
+        "steps by a factor 2.\n\n");
 
-    // ---------------------------------------------------------------- Method
+    // ------------------------------------------------------------ Method
     md += QStringLiteral(
               "## How the pictures are read\n\n"
               "Each Ronchigram is traced exactly, ray by ray, with the model that draws the "
@@ -482,9 +695,8 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "help screens teach, by a careful reader with these limits:\n\n"
               "- A band's end is read %1 of the radius inside the rim: diffraction blurs the "
               "rim, and the band's last stretch cannot be followed into it.\n"
-              "- A band is seen to leave its straight course once it has moved %2 band (of the "
-              "band 0 to band 1 spacing); a band counts as disturbed by a defect from %3 "
-              "band.\n\n"
+              "- A band is seen to bend, turn or move once it has moved %2 band (of the band 0 "
+              "to band 1 spacing); less is not seen.\n\n"
               "**Turned edge.** Band 1 is followed outwards circle by circle, as against the "
               "help's zone circles. The *good fraction* is where it first leaves its straight "
               "course by %2 band, followed back along the band's direction there to the "
@@ -499,37 +711,38 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "**Isolated hill or hollow.** Every band middle, bright and dark, is followed "
               "across the defect as the eye follows a band, and its displacement from the "
               "course it keeps outside the defect is measured in bands (bright middle to "
-              "bright middle). The grating is nudged sideways through %4 positions over half a "
+              "bright middle). The grating is nudged sideways through %3 positions over half a "
               "period so that some band runs over the steepest part of the defect; the largest "
               "displacement is the *maximum deformation*. The *extent* is the width or height, "
-              "whichever is larger, of the region where band middles lie more than %3 band "
+              "whichever is larger, of the region where band middles lie more than %4 band "
               "from their course, over the nudged pictures. \"Bands Wider\" when the most "
               "displaced band is pushed away from the middle of that region. When the defect "
               "is so curved that its own centre of curvature lies beyond the grating, the bands "
-              "fold: they double back or close into small rings. Rings belong to no band and "
-              "are left out of the maximum deformation; such cases are marked *folded*.\n\n"
+              "*fold*: they double back or close into small rings. Rings belong to no band and "
+              "are left out of the maximum deformation.\n\n"
               "Inside or outside is taken from the set-up, and the program's sign rules do the "
               "rest. A case is *unreadable* when the picture does not show what the reading "
-              "needs (band 1 turns back or closes into loops before the rim, the turn or the "
-              "displacement is too small to see); unreadable cases are counted but left out of "
-              "the statistics.\n\n"
-              "**The eye.** Each deviation or displacement is then moved by up to ± %5 band and "
-              "each fraction by up to ± %6, through five evenly spaced values from minus to plus "
+              "needs: band 1 turns back or closes into loops before the rim, or the turn, bend "
+              "or displacement is too small to see. Unreadable cases are counted but left out "
+              "of the statistics.\n\n")
+              .arg(fixed(rules.rimMargin, 2), fixed(rules.turnThreshold, 2),
+                   QString::number(rules.gratingNudges), fixed(rules.disturbThreshold, 2));
+    md += QStringLiteral(
+              "**The eye.** Each deviation or displacement is then moved by up to ± %1 band and "
+              "each fraction by up to ± %2, through five evenly spaced values from minus to plus "
               "that error, in every combination (25 or 125 sets of readings per case). In the "
               "tables, *one reading off* is the median change of estimate / truth when that "
               "reading alone is off by its full error, *all readings off: worst* the median of "
               "the largest change over all the sets, and *within ± 20% with the eye's errors* "
               "the share of the sets whose estimate is still within ± 20% of the truth, "
-              "averaged over the cases: roughly the chance that a reading off by up to these "
-              "amounts still lands within ± 20%. *Middle 80%* runs from the 10th "
-              "to the 90th percentile of estimate / truth.\n\n")
-              .arg(fixed(rules.rimMargin, 2), fixed(rules.turnThreshold, 2),
-                   fixed(rules.disturbThreshold, 2), QString::number(rules.gratingNudges),
-                   fixed(eye.bands, 2), fixed(eye.fraction, 2));
+              "averaged over the cases: roughly the chance that readings off by up to these "
+              "amounts still land within ± 20%. *Middle 80%* runs from the 10th to the 90th "
+              "percentile of estimate / truth.\n\n")
+              .arg(fixed(eye.bands, 2), fixed(eye.fraction, 2));
     md += image(QStringLiteral("examples.png"),
                 QStringLiteral("Three traced Ronchigrams with their readings marked"));
 
-    // ---------------------------------------------------------------- Turned edge
+    // ------------------------------------------------------------ Turned edge
     md += QStringLiteral("## Turned edge\n\n");
     md += image(QStringLiteral("turned-edge.png"),
                 QStringLiteral("Turned edge: estimate / truth against depth"));
@@ -545,44 +758,31 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         QStringLiteral("depth (waves)"),
         groupBy<EdgeRow>(r.edges, [](const EdgeRow& e) { return fixed(e.c.depth, 2); }),
         kEdgeReadings);
-    md += QStringLiteral(
-              "\nWhere the errors come from. With the true start given and band 1's end read "
-              "on the rim itself, the formula alone gives %1 for \"Straight\", %2 for "
-              "\"Slight curve\" and %3 for \"Severe curve\" (100 lines per inch): the formula "
-              "itself is sound for every shape. What pulls curved and hooked edges down is "
-              "the reading: a smooth turn starts so gently that its start is placed late, "
-              "which shrinks 1 − p1, and a hooked band's last stretch, the steepest, lies in "
-              "the blurred rim. Shallow edges (0.1 wave or less) give %4; %5 of the 0.05 wave "
-              "edges and %6 of the 0.1 wave edges are readable at all: their bands turn by "
-              "less than the eye can see.\n\n"
-              "Unreadable: %7 of %8 (%9).\n\n")
-              .arg(medianText(ideal2), medianText(ideal3), medianText(ideal4),
-                   medianText(edgeShallow), percent(edgeReadable(0.05)), percent(edgeReadable(0.1)))
-              .arg(unreadable(r.edges))
-              .arg(r.edges.size())
-              .arg(problemList(r.edges));
+    md +=
+        QStringLiteral(
+            "\n**Where the error comes from.** With the true start given and band 1's end "
+            "read on the rim itself (100 lines per inch), the formula gives %1 for "
+            "\"Straight\", %2 for \"Slight curve\" and %3 for \"Severe curve\": it is sound "
+            "for every shape. What pulls curved and hooked edges down is the reading. A "
+            "smooth turn starts so gently that its start is placed late, which shrinks "
+            "1 − p1; and a hooked band's steepest stretch lies in the last hundredth of the "
+            "radius, which is not read. The narrowest edges (from 0.95 of the radius) lose "
+            "most to both. Shallow edges (0.1 wave or less) give %4; only %5 of the 0.05 "
+            "wave edges and %6 of the 0.1 wave edges can be read at all.\n\n")
+            .arg(medianText(ideal2), medianText(ideal3), medianText(ideal4),
+                 medianText(edgeShallow), percent(edgeReadable(0.05)), percent(edgeReadable(0.1)));
+    md += QStringLiteral("Entering \"Straight\" whatever the true shape would give:\n\n"
+                         "| true shape | median | middle 80% | within ± 20% |\n"
+                         "|---|---:|---:|---:|\n");
+    for (int k = 0; k < 3; ++k)
+        md += QStringLiteral("| %1 | %2 | %3 to %4 | %5 |\n")
+                  .arg(shapeName(2.0 + k), fixed(straight[k].median, 2), fixed(straight[k].low, 2),
+                       fixed(straight[k].high, 2), percent(straight[k].within));
+    md += QStringLiteral("\n") + unreadableText(r.edges);
     md += image(QStringLiteral("turned-edge-setup.png"),
                 QStringLiteral("Turned edge: set-up and the eye"));
-    md += summaryTable(QStringLiteral("line pairs, grating"),
-                       groupBy<EdgeRow>(r.edges,
-                                        [](const EdgeRow& e) {
-                                            return QStringLiteral("%1, %2")
-                                                .arg(e.c.setup.linePairs)
-                                                .arg(position(e.c.setup.inside));
-                                        }),
-                       kEdgeReadings);
-    md += QStringLiteral("\n");
-    md += summaryTable(QStringLiteral("mirror, grating"),
-                       groupBy<EdgeRow>(r.edges,
-                                        [](const EdgeRow& e) {
-                                            return QStringLiteral("f/%1, %2 lpi")
-                                                .arg(e.c.setup.focalRatio)
-                                                .arg(e.c.setup.linesPerInch);
-                                        }),
-                       kEdgeReadings);
-    md += QStringLiteral("\n");
 
-    // ---------------------------------------------------------------- Spherical aberration
+    // ------------------------------------------------------------ Spherical aberration
     md += QStringLiteral("## Spherical aberration\n\n");
     md += image(QStringLiteral("aberration.png"), QStringLiteral("Spherical aberration"));
     md += summaryTable(QStringLiteral("line pairs, grating"),
@@ -598,36 +798,26 @@ void writeStudy(const Results& r, const QString& docsFolder) {
                        groupBy<AberrationRow>(
                            aberrations, [](const AberrationRow& a) { return fixed(a.c.conic, 2); }),
                        kAberrationReadings);
-    md += QStringLiteral("\n");
-    md += summaryTable(QStringLiteral("mirror"),
-                       groupBy<AberrationRow>(aberrations,
-                                              [](const AberrationRow& a) {
-                                                  return QStringLiteral("f/%1").arg(
-                                                      a.c.setup.focalRatio);
-                                              }),
-                       kAberrationReadings);
-    md += QStringLiteral("\n");
-    md += summaryTable(QStringLiteral("grating"),
-                       groupBy<AberrationRow>(aberrations,
-                                              [](const AberrationRow& a) {
-                                                  return QStringLiteral("%1 lpi").arg(
-                                                      a.c.setup.linesPerInch);
-                                              }),
-                       kAberrationReadings);
     md += QStringLiteral(
-              "\nThe error of the method hardly depends on the conic or on the focal ratio; it "
-              "follows the span read, as the first-order curve in the figure shows. The eye's "
-              "error grows with the number of bands (the bend to be read shrinks), with slow "
-              "mirrors and with coarse gratings. On spheres the estimate is never more than "
-              "%1 wave. Outside the centre of curvature a paraboloid shows closed loops until "
-              "the grating is beyond the rim's centre of curvature, so fast mirrors with few "
-              "bands cannot be read there.\n\nUnreadable: %2 of %3 (%4).\n\n")
-              .arg(fixed(sphereLargest, 3))
-              .arg(unreadable(aberrations))
-              .arg(aberrations.size())
-              .arg(problemList(aberrations));
+              "\nThe method's error hardly depends on the conic or the focal ratio; it follows "
+              "the span read, as the first-order curve in the figure shows: band 1 is read on "
+              "the centre row, where the aberration has already moved it by (2 × span)² of "
+              "what it does at the rim. Dividing the estimate by 1 − (2 × span)² would give "
+              "%1, %2 within ± 20%. %3 Outside the centre of curvature a paraboloid shows closed "
+              "loops until the "
+              "grating is beyond the rim's centre of curvature, so fast mirrors with few bands "
+              "cannot be read there.\n\n")
+              .arg(medianText(saCorrected), percent(saCorrected.within),
+                   spheresSeen == 0
+                       ? QStringLiteral("None of the %1 spheres shows a bend that the eye could "
+                                        "see.")
+                             .arg(spheres.size())
+                       : QStringLiteral("%1 of the %2 spheres show a bend that the eye could see.")
+                             .arg(spheresSeen)
+                             .arg(spheres.size()));
+    md += unreadableText(aberrations);
 
-    // ---------------------------------------------------------------- Defects
+    // ------------------------------------------------------------ Defects
     md += QStringLiteral("## Isolated hill or hollow\n\n");
     md += image(QStringLiteral("defect.png"), QStringLiteral("Isolated hill or hollow"));
     md += summaryTable(QStringLiteral("width, height"),
@@ -642,89 +832,79 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += summaryTable(QStringLiteral("bands"),
                        groupBy<DefectRow>(r.defects,
                                           [](const DefectRow& d) {
-                                              return d.o.readable && d.o.folded
+                                              if (!d.o.readable)
+                                                  return QStringLiteral("(unreadable)");
+                                              return d.o.folded
                                                          ? QStringLiteral("fold")
                                                          : QStringLiteral("bend without folding");
                                           }),
                        kDefectReadings);
-    md += QStringLiteral("\n");
-    md += summaryTable(QStringLiteral("line pairs, grating"),
-                       groupBy<DefectRow>(r.defects,
-                                          [](const DefectRow& d) {
-                                              return QStringLiteral("%1, %2")
-                                                  .arg(d.c.setup.linePairs)
-                                                  .arg(position(d.c.setup.inside));
-                                          }),
-                       kDefectReadings);
-    md += QStringLiteral("\n");
-    md += summaryTable(QStringLiteral("mirror, grating"),
-                       groupBy<DefectRow>(r.defects,
-                                          [](const DefectRow& d) {
-                                              return QStringLiteral("f/%1, %2 lpi")
-                                                  .arg(d.c.setup.focalRatio)
-                                                  .arg(d.c.setup.linesPerInch);
-                                          }),
-                       kDefectReadings);
-    md +=
-        QStringLiteral(
-            "\nThe bands fold in %1 of the %2 readable cases, mostly narrow or high defects; "
-            "there the estimate is %3 and %4 have the wrong sign, against %5 where the "
-            "bands only bend. A Gaussian bump (%6 cases, 100 lines per inch, f/5) gives %7: "
-            "the answer depends on the defect's profile, which the reading cannot see.\n\n")
-            .arg(foldedCount)
-            .arg(defectAll.readable)
-            .arg(medianText(defectFolded), percent(defectFolded.wrongSign), medianText(defectClean))
-            .arg(gaussianAll.readable)
-            .arg(medianText(gaussianAll));
+    md += QStringLiteral(
+              "\nThe formula takes the largest displacement times the extent as if the slope "
+              "were greatest at the defect's edge. A smooth hill is steepest halfway up its "
+              "flank, so with the true width entered as the extent the estimate is still %1 at "
+              "10 line pairs and 100 lines per inch; for the cos² profile it cannot exceed about "
+              "π/4 = 0.79. Wide defects of a quarter wave or more whose bands only bend come "
+              "out at %2. The bands fold in %3 of the %4 readable cases, mostly narrow or high "
+              "defects: there the estimate is %5 and %6 have the wrong sign. A Gaussian bump "
+              "(%7 cases, 100 lines per inch, f/5) gives %8: the answer also depends on the "
+              "defect's profile, which the picture does not show.\n\n")
+              .arg(givenWidth ? medianText(givenWidth->summary) : QString(), medianText(defectWide))
+              .arg(foldedCount)
+              .arg(defectAll.readable)
+              .arg(medianText(defectFolded), percent(defectFolded.wrongSign))
+              .arg(gaussianAll.readable)
+              .arg(medianText(gaussianAll));
     md += summaryTable(
         QStringLiteral("Gaussian, 1/e width"),
         groupBy<DefectRow>(r.gaussians, [](const DefectRow& d) { return fixed(d.c.width, 2); }),
         kDefectReadings);
-    md += QStringLiteral("\nUnreadable: %1 of %2 (%3).\n\n")
-              .arg(unreadable(r.defects))
-              .arg(r.defects.size())
-              .arg(problemList(r.defects));
+    md += QStringLiteral("\n") + unreadableText(r.defects);
 
-    // ---------------------------------------------------------------- Against truth
+    // ------------------------------------------------------------ Against truth
     md += QStringLiteral("## Estimate against truth\n\n");
     md += image(QStringLiteral("estimate-against-truth.png"),
                 QStringLiteral("Estimate against truth for every readable case"));
 
-    // ---------------------------------------------------------------- Best set-up
-    const auto edgeSetups = groupBy<EdgeRow>(r.edges, [](const EdgeRow& e) {
-        return QStringLiteral("%1 line pairs %2, %3 lpi")
-            .arg(e.c.setup.linePairs)
-            .arg(position(e.c.setup.inside))
-            .arg(e.c.setup.linesPerInch);
-    });
-    const auto saSetups = groupBy<AberrationRow>(aberrations, [](const AberrationRow& a) {
-        return QStringLiteral("%1 line pairs %2, %3 lpi")
-            .arg(a.c.setup.linePairs)
-            .arg(position(a.c.setup.inside))
-            .arg(a.c.setup.linesPerInch);
-    });
-    const auto defectSetups = groupBy<DefectRow>(r.defects, [](const DefectRow& d) {
-        return QStringLiteral("%1 line pairs %2, %3 lpi")
-            .arg(d.c.setup.linePairs)
-            .arg(position(d.c.setup.inside))
-            .arg(d.c.setup.linesPerInch);
-    });
+    // ------------------------------------------------------------ Set-up
     md += QStringLiteral(
-              "## Which set-up gives the best estimates\n\n"
-              "Judged by the share of eye-perturbed readings within ± 20%, which weighs the "
-              "method and the eye together, the best set-up of those tried is:\n\n"
-              "- turned edge: %1 (%2 within; the method alone %3);\n"
-              "- spherical aberration: %4 (%5 within; the method alone %6);\n"
-              "- isolated defect: %7 (%8 within; the method alone %9).\n\n"
-              "The full tables by set-up are in the CSV files next to the figures.\n\n")
-              .arg(bestGroup(edgeSetups).label, percent(bestGroup(edgeSetups).summary.eyeShare),
-                   percent(bestGroup(edgeSetups).summary.within), bestGroup(saSetups).label,
-                   percent(bestGroup(saSetups).summary.eyeShare),
-                   percent(bestGroup(saSetups).summary.within), bestGroup(defectSetups).label,
-                   percent(bestGroup(defectSetups).summary.eyeShare),
-                   percent(bestGroup(defectSetups).summary.within));
+        "## Which set-up gives the best estimates\n\n"
+        "Each factor of the set-up over all the other factors; the best is judged by the last "
+        "column, which weighs the method and the eye together.\n\n");
+    md += QStringLiteral("**Turned edge.** Best: %1.\n\n").arg(bestLevels(edgeFactors));
+    md += factorTable(edgeFactors, kEdgeReadings);
+    md += QStringLiteral("\n**Spherical aberration.** Best: %1.\n\n").arg(bestLevels(saFactors));
+    md += factorTable(saFactors, kAberrationReadings);
+    md += QStringLiteral("\n**Isolated hill or hollow.** Best: %1.\n\n")
+              .arg(bestLevels(defectFactors));
+    md += factorTable(defectFactors, kDefectReadings);
+    md += QStringLiteral(
+              "\nOutside the centre of curvature a turned-down edge flares; with few bands band 1 "
+              "turns back before the rim and cannot be read, which is why fewer edges are read "
+              "outside. Fine gratings make the bends and deviations larger in bands, which the eye "
+              "reads more surely, but they also fold the bands of small defects sooner: the bands "
+              "fold in %1 of the readable defects at 50 lines per inch and %2 at 200.\n\n")
+              .arg(percent(foldedShare(
+                       [](const DefectRow& d) { return d.c.setup.linesPerInch == 50.0; })),
+                   percent(foldedShare(
+                       [](const DefectRow& d) { return d.c.setup.linesPerInch == 200.0; })));
 
-    // ---------------------------------------------------------------- Reading rules
+    // ------------------------------------------------------------ Display
+    md += QStringLiteral(
+              "## What the program shows\n\n"
+              "The program shows the surface error cut to two significant digits from one "
+              "wave up and to one below it, never rounded, and the wavefront error as twice "
+              "that. The cut makes the shown value a median %1, %2 and %3 of the computed one "
+              "(turned edge, spherical aberration, defect), and as little as %4, %5 and %6 of "
+              "it. Shown values are within ± 20% of the truth in %7, %8 and %9 of the cases, "
+              "against %10, %11 and %12 before the cut.\n\n")
+              .arg(fixed(edgeCut.median, 2), fixed(saCut.median, 2), fixed(defectCut.median, 2),
+                   fixed(edgeCut.smallest, 2), fixed(saCut.smallest, 2),
+                   fixed(defectCut.smallest, 2), percent(edgeAll.shownWithin),
+                   percent(saAll.shownWithin), percent(defectAll.shownWithin))
+              .arg(percent(edgeAll.within), percent(saAll.within), percent(defectAll.within));
+
+    // ------------------------------------------------------------ Reading rules
     md += QStringLiteral("## How much depends on the reading rules\n\n"
                          "The same surfaces read under other rules (turned edges at 100 lines "
                          "per inch and 4 line pairs, spherical aberration at 100 lines per "
@@ -735,7 +915,7 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += summaryTable(QStringLiteral("rule"), variants, {});
     md += QStringLiteral("\n");
 
-    // ---------------------------------------------------------------- Reference rows
+    // ------------------------------------------------------------ Reference rows
     md += QStringLiteral("## Reference cases\n\n"
                          "These rows are run again by the tests (`tests/tst_accuracy.cpp`), "
                          "which must find them here unchanged.\n\n"
@@ -748,6 +928,84 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     for (const DefectCase& c : referenceDefects())
         md += referenceRow(c, run(c)) + QStringLiteral("\n");
     md += QStringLiteral("\n");
+
+    // ------------------------------------------------------------ Closing note
+    md += QStringLiteral("## Closing note\n\n**Headline numbers.**\n\n"
+                         "| estimate | method: median | method: within ± 20% | eye: worst "
+                         "change (median) | with the eye: within ± 20% |\n"
+                         "|---|---:|---:|---:|---:|\n");
+    const auto headline = [](const QString& name, const Summary& s) {
+        return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+            .arg(name, fixed(s.median, 2), percent(s.within), fixed(s.eyeSpread, 2),
+                 percent(s.eyeShare));
+    };
+    md += headline(QStringLiteral("Turned edge, \"Straight\""), edge2);
+    md += headline(QStringLiteral("Turned edge, \"Slight curve\""), edge3);
+    md += headline(QStringLiteral("Turned edge, \"Severe curve\""), edge4);
+    md += headline(QStringLiteral("Spherical aberration, 3 line pairs"), sa3);
+    md += headline(QStringLiteral("Spherical aberration, 6 or more"), saMany);
+    md += headline(QStringLiteral("Isolated defect, bands bend"), defectClean);
+    md += headline(QStringLiteral("Isolated defect, bands fold"), defectFolded);
+    md += QStringLiteral(
+              "\n**The help book's Accuracy page** keeps its points; this is where the study "
+              "agrees and where it does not.\n\n"
+              "- *Better than ± 20% in simple near-spherical cases.* The method meets it for "
+              "turned edges that roll off evenly (%1 within) and for spherical aberration read "
+              "with 6 or more line pairs (%2). It does not for curved or hooked edges (%3 and "
+              "%4 within), for spherical aberration with 3 or 4 line pairs (%5 and %6), or for "
+              "isolated defects (%7 within). Once the eye's errors assumed here are added, no "
+              "family reaches it more than about %8 of the time.\n"
+              "- *Falling off quickly as surfaces depart from spheres.* Not seen where it "
+              "could be tested: the spherical aberration estimate keeps its share of the "
+              "truth from a conic of −0.25 to −1.5 (median %9 by conic, at 6 line pairs). "
+              "Turned edges and defects were studied on spheres only.\n"
+              "- *The best results come with near spheres with small residual errors.* In "
+              "waves, yes; in per cent, no: the smallest edges and defects are the hardest to "
+              "see and are underestimated most.\n"
+              "- *Errors of the eye are not worth refining because other errors exist "
+              "anyway.* Here the eye's worst change (median %10 for turned edges, %11 for "
+              "spherical aberration) is larger than the method's own error (%12 and %13); a "
+              "measured photograph is worth it.\n"
+              "- *Projection errors appear with deeper surfaces.* Not seen in the spherical "
+              "aberration estimate from f/3 to f/10 (median %14 by focal ratio, at 6 line "
+              "pairs).\n\n")
+              .arg(percent(edge2.within), percent(saMany.within), percent(edge3.within),
+                   percent(edge4.within), percent(sa3.within), percent(sa4.within),
+                   percent(defectAll.within),
+                   percent(std::max({edge2.eyeShare, saMany.eyeShare, defectClean.eyeShare})))
+              .arg(saByConic, percent(edgeAll.eyeSpread), percent(saAll.eyeSpread),
+                   percent(edgeAll.medianError), percent(saAll.medianError), saByFocalRatio);
+    md += QStringLiteral(
+              "**Possible improvements, for later issues.** Dividing the spherical aberration "
+              "estimate by 1 − (2 × sig)² would bring it to %1 (%2 within ± 20%). The turned "
+              "edge help could say that curved and hooked edges are underestimated, and the "
+              "isolated defect help that rings and spots cannot be read. The cut to one "
+              "significant digit below one wave can halve a shown value (0.19 shows as 0.1); "
+              "rounding, or a second digit, would keep the display's own error far smaller."
+              "\n\n")
+              .arg(medianPlain(saCorrected), percent(saCorrected.within));
+    md += QStringLiteral(
+              "**What is doubtful in the method.**\n\n"
+              "- The pictures are geometric. Diffraction (a pupil shear of λR/p, several "
+              "millimetres here) is represented only by not reading the last %1 of the radius; "
+              "results for the narrowest edges depend on that choice (see the reading rules "
+              "table).\n"
+              "- The reader is a model of a careful eye: the %2 band threshold, following a "
+              "turn back to its start, nudging the grating over a defect and reading the "
+              "extent from the disturbed region are choices, each shown against its "
+              "alternatives above. A real tester may read a kink later or a defect wider.\n"
+              "- The shape of a turned edge is entered as the true power; a tester who picks "
+              "the wrong shape changes the estimate by up to a factor 2.\n"
+              "- The eye's errors are fixed amounts (± %3 band, ± %4) spread evenly; real "
+              "errors are neither fixed nor even, and grow for faint bends.\n"
+              "- Only one mirror diameter (%5 mm), defects at the centre only, and turned "
+              "edges and defects on spheres only; no astigmatism, no zones, no turned edge on "
+              "a paraboloid.\n"
+              "- The truths are the definitions above. Spherical aberration against the "
+              "vertex sphere is not the correction against the best-fitting sphere that "
+              "opticians often quote; a defect's truth is its height, whatever its profile.\n")
+              .arg(fixed(rules.rimMargin, 2), fixed(rules.turnThreshold, 2), fixed(eye.bands, 2),
+                   fixed(eye.fraction, 2), fixed(kDiameter, 0));
 
     writeFile(docs.filePath(QStringLiteral("accuracy.md")), md.toUtf8());
 }
