@@ -16,26 +16,26 @@ namespace {
 // A round cos² hill of full width `width` (millimetres) at the centre, flat beyond it.
 class CosineHill : public ronchi::HeightError {
 public:
-    CosineHill(double width, double height) : m_half(width / 2.0), m_height(height) {}
+    CosineHill(double width, double height) : half_(width / 2.0), height_(height) {}
 
     double height(double x, double y) const override {
         const double r = std::hypot(x, y);
-        if (r >= m_half)
+        if (r >= half_)
             return 0.0;
-        const double c = std::cos(M_PI * r / (2.0 * m_half));
-        return m_height * c * c;
+        const double c = std::cos(M_PI * r / (2.0 * half_));
+        return height_ * c * c;
     }
 
     ronchi::Slope slope(double x, double y) const override {
         const double r = std::hypot(x, y);
-        if (r >= m_half || r == 0.0)
+        if (r >= half_ || r == 0.0)
             return {};
-        const double radial = -m_height * std::sin(M_PI * r / m_half) * M_PI / (2.0 * m_half);
+        const double radial = -height_ * std::sin(M_PI * r / half_) * M_PI / (2.0 * half_);
         return {radial * x / r, radial * y / r};
     }
 
 private:
-    double m_half, m_height;
+    double half_, height_;
 };
 
 double conicSag(double r, double radius, double conic) {

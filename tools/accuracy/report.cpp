@@ -976,7 +976,7 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               .arg(saByConic, percent(edgeAll.eyeSpread), percent(saAll.eyeSpread),
                    percent(edgeAll.medianError), percent(saAll.medianError), saByFocalRatio);
     md += QStringLiteral(
-              "**Possible improvements, for later issues.** Dividing the spherical aberration "
+              "**Possible improvements, not made here.** Dividing the spherical aberration "
               "estimate by 1 − (2 × sig)² would bring it to %1 (%2 within ± 20%). The turned "
               "edge help could say that curved and hooked edges are underestimated, and the "
               "isolated defect help that rings and spots cannot be read. The cut to one "
