@@ -299,8 +299,11 @@ struct Factor {
 
 template <typename Row> std::vector<Factor> setupFactors(const std::vector<Row>& rows) {
     return {
-        {QStringLiteral("grating"),
-         groupBy<Row>(rows, [](const Row& r) { return position(r.c.setup.inside); })},
+        {QStringLiteral("grating"), groupBy<Row>(rows,
+                                                 [](const Row& r) {
+                                                     return QStringLiteral("grating ") +
+                                                            position(r.c.setup.inside);
+                                                 })},
         {QStringLiteral("line pairs"),
          groupBy<Row>(rows,
                       [](const Row& r) {
@@ -425,6 +428,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
                 rows.push_back(e);
         straight.push_back(rescaled(rows, [](const EdgeRow& e) { return e.c.power / 2.0; }));
     }
+    const auto edgeDepth = [&](double depth) {
+        return summaryWhere(r.edges, [&](const EdgeRow& e) { return e.c.depth == depth; });
+    };
     const Summary edgeShallow =
         summaryWhere(r.edges, [](const EdgeRow& e) { return e.c.depth <= 0.1; });
     const auto edgeReadable = [&](double depth) {
@@ -642,8 +648,20 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += QStringLiteral(
               "6. **Small errors are hard to see.** Only %1 of the edges 0.05 wave deep could "
               "be read at all, and edges of 0.1 wave or less come out at %2. Estimates get "
-              "better as figuring proceeds in waves, not in per cent.\n\n")
+              "better as figuring proceeds in waves, not in per cent.\n")
               .arg(percent(edgeReadable(0.05)), medianText(edgeShallow));
+    const auto bestSetup = [](const std::vector<Factor>& factors) {
+        QStringList labels;
+        for (const Factor& f : factors)
+            labels << f.best().label;
+        return labels.join(QStringLiteral(", "));
+    };
+    md += QStringLiteral("7. **Set-up.** The best of those tried, counting the eye: for a turned "
+                         "edge, %1; for spherical aberration, %2; for an isolated defect, %3 (see "
+                         "[Which set-up gives the best estimates]"
+                         "(#which-set-up-gives-the-best-estimates)).\n\n")
+              .arg(bestSetup(setupFactors(r.edges)), bestSetup(setupFactors(aberrations)),
+                   bestSetup(setupFactors(r.defects)));
 
     // ------------------------------------------------------------ What is compared
     md += QStringLiteral(
@@ -758,19 +776,19 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         QStringLiteral("depth (waves)"),
         groupBy<EdgeRow>(r.edges, [](const EdgeRow& e) { return fixed(e.c.depth, 2); }),
         kEdgeReadings);
-    md +=
-        QStringLiteral(
-            "\n**Where the error comes from.** With the true start given and band 1's end "
-            "read on the rim itself (100 lines per inch), the formula gives %1 for "
-            "\"Straight\", %2 for \"Slight curve\" and %3 for \"Severe curve\": it is sound "
-            "for every shape. What pulls curved and hooked edges down is the reading. A "
-            "smooth turn starts so gently that its start is placed late, which shrinks "
-            "1 − p1; and a hooked band's steepest stretch lies in the last hundredth of the "
-            "radius, which is not read. The narrowest edges (from 0.95 of the radius) lose "
-            "most to both. Shallow edges (0.1 wave or less) give %4; only %5 of the 0.05 "
-            "wave edges and %6 of the 0.1 wave edges can be read at all.\n\n")
-            .arg(medianText(ideal2), medianText(ideal3), medianText(ideal4),
-                 medianText(edgeShallow), percent(edgeReadable(0.05)), percent(edgeReadable(0.1)));
+    md += QStringLiteral(
+              "\n**Where the error comes from.** With the true start given and band 1's end "
+              "read on the rim itself (100 lines per inch), the formula gives %1 for "
+              "\"Straight\", %2 for \"Slight curve\" and %3 for \"Severe curve\": it is sound "
+              "for every shape. What pulls curved and hooked edges down is the reading. A "
+              "smooth turn starts so gently that its start is placed late, which shrinks "
+              "1 − p1; and a hooked band's steepest stretch lies in the last %7 of the radius, "
+              "which is not read. The narrowest edges (from 0.95 of the radius) lose "
+              "most to both. Shallow edges (0.1 wave or less) give %4; only %5 of the 0.05 "
+              "wave edges and %6 of the 0.1 wave edges can be read at all.\n\n")
+              .arg(medianText(ideal2), medianText(ideal3), medianText(ideal4),
+                   medianText(edgeShallow), percent(edgeReadable(0.05)), percent(edgeReadable(0.1)),
+                   fixed(rules.rimMargin, 2));
     md += QStringLiteral("Entering \"Straight\" whatever the true shape would give:\n\n"
                          "| true shape | median | middle 80% | within ± 20% |\n"
                          "|---|---:|---:|---:|\n");
@@ -873,15 +891,17 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         "column, which weighs the method and the eye together.\n\n");
     md += QStringLiteral("**Turned edge.** Best: %1.\n\n").arg(bestLevels(edgeFactors));
     md += factorTable(edgeFactors, kEdgeReadings);
+    md += QStringLiteral(
+        "\nOutside the centre of curvature a turned-down edge flares; with few bands band 1 "
+        "turns back before the rim and cannot be read, which is why fewer edges are read "
+        "outside.\n");
     md += QStringLiteral("\n**Spherical aberration.** Best: %1.\n\n").arg(bestLevels(saFactors));
     md += factorTable(saFactors, kAberrationReadings);
     md += QStringLiteral("\n**Isolated hill or hollow.** Best: %1.\n\n")
               .arg(bestLevels(defectFactors));
     md += factorTable(defectFactors, kDefectReadings);
     md += QStringLiteral(
-              "\nOutside the centre of curvature a turned-down edge flares; with few bands band 1 "
-              "turns back before the rim and cannot be read, which is why fewer edges are read "
-              "outside. Fine gratings make the bends and deviations larger in bands, which the eye "
+              "\nFine gratings make the bends and deviations larger in bands, which the eye "
               "reads more surely, but they also fold the bands of small defects sooner: the bands "
               "fold in %1 of the readable defects at 50 lines per inch and %2 at 200.\n\n")
               .arg(percent(foldedShare(
@@ -960,8 +980,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "truth from a conic of −0.25 to −1.5 (median %9 by conic, at 6 line pairs). "
               "Turned edges and defects were studied on spheres only.\n"
               "- *The best results come with near spheres with small residual errors.* In "
-              "waves, yes; in per cent, no: the smallest edges and defects are the hardest to "
-              "see and are underestimated most.\n"
+              "waves, yes; in per cent, no: only %15 of the turned edges 0.05 wave deep can be "
+              "read at all, and they come out at %16 of the truth against %17 for edges 1 wave "
+              "deep.\n"
               "- *Errors of the eye are not worth refining because other errors exist "
               "anyway.* Here the eye's worst change (median %10 for turned edges, %11 for "
               "spherical aberration) is larger than the method's own error (%12 and %13); a "
@@ -974,7 +995,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
                    percent(defectAll.within),
                    percent(std::max({edge2.eyeShare, saMany.eyeShare, defectClean.eyeShare})))
               .arg(saByConic, percent(edgeAll.eyeSpread), percent(saAll.eyeSpread),
-                   percent(edgeAll.medianError), percent(saAll.medianError), saByFocalRatio);
+                   percent(edgeAll.medianError), percent(saAll.medianError), saByFocalRatio)
+              .arg(percent(edgeReadable(0.05)), fixed(edgeDepth(0.05).median, 2),
+                   fixed(edgeDepth(1.0).median, 2));
     md += QStringLiteral(
               "**Possible improvements, not made here.** Dividing the spherical aberration "
               "estimate by 1 − (2 × sig)² would bring it to %1 (%2 within ± 20%). The turned "

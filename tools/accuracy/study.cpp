@@ -167,8 +167,9 @@ Results runStudy() {
     const ReadingRules base;
     const QString asStudied = QStringLiteral("as in the study");
     const auto marginRule = [](double margin) {
-        return QStringLiteral("band ends read %1 of the radius inside the rim")
-            .arg(margin, 0, 'f', 2);
+        return margin == 0.0 ? QStringLiteral("band ends read on the rim itself")
+                             : QStringLiteral("band ends read %1 of the radius inside the rim")
+                                   .arg(margin, 0, 'f', 2);
     };
 
     {
