@@ -1,0 +1,211 @@
+// The accuracy study's reader on traced pictures whose answer is known, and the whole chain
+// (trace, read, estimate) against the rows the study publishes.
+
+#include "chain.h"
+#include "study.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace accuracy;
+
+namespace {
+
+// The crossing of band 1 with the grating plane to first order: u = -(2d/R) x - (K r²/R²) x.
+// Band 1 on the centre row solves x (c - k x²) = 1 period, at radius r on its end it is
+// 1 period / (c - k r²), with c = -2d/R and k = K/R², both taken in band 1's direction.
+struct FirstOrderBand {
+    double span, end;
+};
+
+FirstOrderBand firstOrderBandOne(const Setup& setup, double conic, double endRadius) {
+    const double R = setup.radius(), d = setup.offset(), p = setup.period();
+    const double sign = d < 0.0 ? 1.0 : -1.0; // band 1 at x > 0 has u = +p inside, -p outside
+    const double c = sign * (-2.0 * d / R), k = sign * conic / (R * R);
+    double low = 0.0, high = kDiameter / 2.0;
+    for (int i = 0; i < 80; ++i) {
+        const double mid = 0.5 * (low + high);
+        (mid * (c - k * mid * mid) < p ? low : high) = mid;
+    }
+    return {0.5 * (low + high), p / (c - k * endRadius * endRadius)};
+}
+
+QString studyText() {
+    QFile file(QStringLiteral(ACCURACY_DOC));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class AccuracyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sphereShowsStraightBands_data();
+    void sphereShowsStraightBands();
+    void paraboloidBendFollowsFirstOrder_data();
+    void paraboloidBendFollowsFirstOrder();
+    void turnedEdgeStartIsFound_data();
+    void turnedEdgeStartIsFound();
+    void defectDisplacementFollowsSlope_data();
+    void defectDisplacementFollowsSlope();
+    void wholeChainReproducesPublishedRows_data();
+    void wholeChainReproducesPublishedRows();
+};
+
+void AccuracyTest::sphereShowsStraightBands_data() {
+    QTest::addColumn<double>("focalRatio");
+    QTest::addColumn<double>("linesPerInch");
+    QTest::addColumn<double>("linePairs");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("f/3, fine grating, 8 line pairs, inside") << 3.0 << 200.0 << 8.0 << true;
+    QTest::newRow("f/5, 4 line pairs, outside") << 5.0 << 100.0 << 4.0 << false;
+    QTest::newRow("f/8, coarse grating, 3 line pairs, inside") << 8.0 << 50.0 << 3.0 << true;
+    QTest::newRow("f/10, 20 line pairs, outside") << 10.0 << 100.0 << 20.0 << false;
+}
+
+void AccuracyTest::sphereShowsStraightBands() {
+    QFETCH(double, focalRatio);
+    QFETCH(double, linesPerInch);
+    QFETCH(double, linePairs);
+    QFETCH(bool, inside);
+    const Setup setup{focalRatio, linesPerInch, linePairs, inside};
+    const ronchi::Surface sphere(kDiameter, setup.radius());
+    const ronchi::Ronchigram picture = pictureOf(sphere, setup);
+    const double a = sphere.apertureRadius();
+
+    // Band 0 to band 1 is one line pair: the diameter over the number of line pairs.
+    QCOMPARE_LT(std::abs(bandOneSpan(picture) * linePairs / kDiameter - 1.0), 0.005);
+    // Band 1 keeps its course out to the rim.
+    for (double r : {0.6, 0.8, 0.9, 0.99}) {
+        if (r * a > bandOneSpan(picture))
+            QCOMPARE_LT(std::abs(bandOneDeviation(picture, r * a)), 0.005);
+    }
+    // So none of the three readers finds anything to read.
+    QCOMPARE(readTurnedEdge(picture).problem, std::string("no turn to see"));
+    QCOMPARE(readAberration(picture).problem, std::string("no bend to see"));
+    const DefectReading defect = readDefect(picture, picture, Window{0.0, 0.0, 0.3 * a});
+    QCOMPARE(defect.problem, std::string("no displacement to see"));
+    QVERIFY(!defect.folded);
+}
+
+void AccuracyTest::paraboloidBendFollowsFirstOrder_data() {
+    QTest::addColumn<double>("focalRatio");
+    QTest::addColumn<double>("linePairs");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("f/4, 4 line pairs, inside") << 4.0 << 4.0 << true;
+    QTest::newRow("f/6, 6 line pairs, inside") << 6.0 << 6.0 << true;
+    QTest::newRow("f/8, 3 line pairs, inside") << 8.0 << 3.0 << true;
+    // Outside, only beyond the rim's centre of curvature do the bands reach the rim.
+    QTest::newRow("f/6, 6 line pairs, outside") << 6.0 << 6.0 << false;
+    QTest::newRow("f/8, 4 line pairs, outside") << 8.0 << 4.0 << false;
+}
+
+void AccuracyTest::paraboloidBendFollowsFirstOrder() {
+    QFETCH(double, focalRatio);
+    QFETCH(double, linePairs);
+    QFETCH(bool, inside);
+    const AberrationCase paraboloid{-1.0, Setup{focalRatio, 100.0, linePairs, inside}};
+    const ReadingRules rules;
+    const AberrationReading r = readAberration(pictureOf(surfaceOf(paraboloid), paraboloid.setup));
+    QVERIFY2(r.readable, r.problem.c_str());
+
+    const FirstOrderBand band =
+        firstOrderBandOne(paraboloid.setup, -1.0, (1.0 - rules.rimMargin) * kDiameter / 2.0);
+    QCOMPARE_LT(std::abs(r.span - band.span / kDiameter), 0.002);
+    QCOMPARE_LT(std::abs(r.bend - (band.end - band.span) / band.span), 0.01);
+    // Inside the bands close up towards the rim like a barrel; outside they open out.
+    QCOMPARE(r.closerAtEdge(), inside);
+}
+
+void AccuracyTest::turnedEdgeStartIsFound_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("power");
+    QTest::addColumn<bool>("inside");
+    // The reading may lie up to 0.02 of the radius before the true start, and this far after.
+    QTest::addColumn<double>("tolerance");
+    // An edge that rolls off evenly kinks its bands where it starts.
+    QTest::newRow("straight from 0.7, inside") << 0.7 << 2.0 << true << 0.02;
+    QTest::newRow("straight from 0.8, inside") << 0.8 << 2.0 << true << 0.02;
+    QTest::newRow("straight from 0.9, outside") << 0.9 << 2.0 << false << 0.02;
+    // A hooked edge starts so gently that its start is seen late.
+    QTest::newRow("hooked from 0.8, inside") << 0.8 << 4.0 << true << 0.1;
+}
+
+void AccuracyTest::turnedEdgeStartIsFound() {
+    QFETCH(double, start);
+    QFETCH(double, power);
+    QFETCH(bool, inside);
+    QFETCH(double, tolerance);
+    const EdgeCase edge{start, 0.5, power, Setup{4.0, 100.0, 4.0, inside}};
+    const EdgeReading r = readTurnedEdge(pictureOf(surfaceOf(edge), edge.setup));
+    QVERIFY2(r.readable, r.problem.c_str());
+    QCOMPARE_GT(r.goodFraction, start - 0.02);
+    QCOMPARE_LT(r.goodFraction, start + tolerance);
+    // A turned-down edge hooks its bands in when the grating is inside, flares them outside.
+    QCOMPARE(r.closerAtEdge(), inside);
+    QCOMPARE_LT(std::abs(r.bandWidth - 0.25), 0.002);
+}
+
+void AccuracyTest::defectDisplacementFollowsSlope_data() {
+    QTest::addColumn<double>("height"); // waves of surface, negative for a hollow
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("wider");
+    // As the help's isolated defect shape screen says.
+    QTest::newRow("hill inside: bands narrower") << 0.25 << true << false;
+    QTest::newRow("hill outside: bands wider") << 0.25 << false << true;
+    QTest::newRow("hollow inside: bands wider") << -0.25 << true << true;
+    QTest::newRow("hollow outside: bands narrower") << -0.25 << false << false;
+}
+
+void AccuracyTest::defectDisplacementFollowsSlope() {
+    QFETCH(double, height);
+    QFETCH(bool, inside);
+    QFETCH(bool, wider);
+    const DefectCase defect{Profile::Cosine, height, 0.3, Setup{5.0, 100.0, 10.0, inside}};
+    const ronchi::Surface sphere(kDiameter, defect.setup.radius());
+    const DefectReading r = readDefect(pictureOf(surfaceOf(defect), defect.setup),
+                                       pictureOf(sphere, defect.setup), windowOf(defect));
+    QVERIFY2(r.readable, r.problem.c_str());
+    QVERIFY(!r.folded);
+    QCOMPARE(r.wider, wider);
+    // A slope s moves a band by 2 R s / p bands; a cos² hill is steepest at pi h / W.
+    const double width = defect.width * kDiameter;
+    const double slope = M_PI * std::abs(height) * kWavelength / width;
+    const double expected = 2.0 * defect.setup.radius() * slope / defect.setup.period();
+    QCOMPARE_LT(std::abs(r.maxDeformation / expected - 1.0), 0.05);
+    // The disturbed region lies within the defect and covers most of it.
+    QCOMPARE_GT(r.extent, 0.6 * defect.width);
+    QCOMPARE_LE(r.extent, defect.width);
+}
+
+void AccuracyTest::wholeChainReproducesPublishedRows_data() {
+    QTest::addColumn<QString>("row");
+    // The study's reference cases, run here again from the surface up.
+    const EdgeCase edges[] = {{0.8, 0.5, 2.0, Setup{4.0, 100.0, 4.0, true}},
+                              {0.9, 0.25, 3.0, Setup{8.0, 50.0, 6.0, false}}};
+    const AberrationCase conics[] = {{-1.0, Setup{5.0, 100.0, 4.0, true}},
+                                     {-0.5, Setup{8.0, 200.0, 6.0, false}}};
+    const DefectCase defects[] = {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
+                                  {Profile::Cosine, -0.25, 0.2, Setup{8.0, 200.0, 15.0, false}}};
+    for (const EdgeCase& c : edges)
+        QTest::newRow("turned edge") << referenceRow(c, run(c));
+    for (const AberrationCase& c : conics)
+        QTest::newRow("spherical aberration") << referenceRow(c, run(c));
+    for (const DefectCase& c : defects)
+        QTest::newRow("isolated defect") << referenceRow(c, run(c));
+}
+
+void AccuracyTest::wholeChainReproducesPublishedRows() {
+    QFETCH(QString, row);
+    static const QString text = studyText();
+    QVERIFY2(!text.isEmpty(), "cannot read the published study");
+    QVERIFY2(text.contains(QLatin1Char('\n') + row + QLatin1Char('\n')),
+             qPrintable(QStringLiteral("not published: ") + row));
+}
+
+QTEST_GUILESS_MAIN(AccuracyTest)
+#include "tst_accuracy.moc"

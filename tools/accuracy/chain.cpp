@@ -1,0 +1,255 @@
+#include "chain.h"
+
+#include "core/errors.h"
+#include "core/formulas.h"
+#include "core/pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace accuracy {
+
+namespace {
+
+// A round cos² hill of full width `width` (millimetres) at the centre, flat beyond it.
+class CosineHill : public ronchi::HeightError {
+public:
+    CosineHill(double width, double height) : half_(width / 2.0), height_(height) {}
+
+    double height(double x, double y) const override {
+        const double r = std::hypot(x, y);
+        if (r >= half_)
+            return 0.0;
+        const double c = std::cos(M_PI * r / (2.0 * half_));
+        return height_ * c * c;
+    }
+
+    ronchi::Slope slope(double x, double y) const override {
+        const double r = std::hypot(x, y);
+        if (r >= half_ || r == 0.0)
+            return {};
+        const double radial = -height_ * std::sin(M_PI * r / half_) * M_PI / (2.0 * half_);
+        return {radial * x / r, radial * y / r};
+    }
+
+private:
+    double half_, height_;
+};
+
+double conicSag(double r, double radius, double conic) {
+    return r * r / (radius * (1.0 + std::sqrt(1.0 - (1.0 + conic) * r * r / (radius * radius))));
+}
+
+bool withinTwentyPercent(double estimate, double truth) {
+    return std::abs(estimate / truth - 1.0) <= 0.2 + 1e-12;
+}
+
+// The readings moved by up to their eye errors, each through five evenly spaced offsets from
+// minus to plus its error, in every combination, and each moved alone to either end; `estimate`
+// answers NaN for a set the program refuses.
+void perturb(Outcome& o, const std::vector<double>& errors,
+             const std::function<double(const std::vector<double>&)>& estimate) {
+    constexpr int kLevels = 5;
+    o.eyeLow = o.eyeHigh = o.estimate;
+    const std::size_t n = o.readings.size();
+    int combinations = 1;
+    for (std::size_t i = 0; i < n; ++i)
+        combinations *= kLevels;
+    int within = 0;
+    for (int k = 0; k < combinations; ++k) {
+        std::vector<double> moved = o.readings;
+        int code = k;
+        for (std::size_t i = 0; i < n; ++i, code /= kLevels)
+            moved[i] += errors[i] * (2.0 * (code % kLevels) / (kLevels - 1) - 1.0);
+        const double value = estimate(moved);
+        if (std::isnan(value)) {
+            ++o.refused;
+            continue;
+        }
+        within += o.truth != 0.0 && withinTwentyPercent(value, o.truth);
+        o.eyeLow = std::min(o.eyeLow, value);
+        o.eyeHigh = std::max(o.eyeHigh, value);
+    }
+    o.eyeShareWithin = double(within) / combinations;
+    o.eyeEach.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (double sign : {-1.0, 1.0}) {
+            std::vector<double> moved = o.readings;
+            moved[i] += sign * errors[i];
+            const double value = estimate(moved);
+            o.eyeEach[i] =
+                std::isnan(value) ? INFINITY : std::max(o.eyeEach[i], std::abs(value - o.estimate));
+        }
+    }
+}
+
+// A fraction read by eye stays between 0 and 1.
+double clampFraction(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
+
+void finish(Outcome& o) {
+    o.shown = estimate::SplitWaveError(o.estimate).Wavefront;
+}
+
+} // namespace
+
+double Setup::offset() const {
+    return ronchi::offsetForLinePairs(ronchi::Surface(kDiameter, radius()), period(), linePairs,
+                                      inside);
+}
+
+ronchi::Surface surfaceOf(const EdgeCase& c) {
+    ronchi::Surface s(kDiameter, c.setup.radius());
+    s.add(ronchi::turnedEdge(kDiameter / 2.0, c.start, c.depth * kWavelength, c.power));
+    return s;
+}
+
+ronchi::Surface surfaceOf(const AberrationCase& c) {
+    return ronchi::Surface(kDiameter, c.setup.radius(), c.conic);
+}
+
+ronchi::Surface surfaceOf(const DefectCase& c) {
+    ronchi::Surface s(kDiameter, c.setup.radius());
+    const double height = c.height * kWavelength;
+    if (c.profile == Profile::Cosine)
+        s.add(std::make_shared<CosineHill>(c.width * kDiameter, height));
+    else
+        s.add(ronchi::bump(kDiameter / 2.0, 0.0, 0.0, c.width, height));
+    return s;
+}
+
+ronchi::Ronchigram pictureOf(const ronchi::Surface& surface, const Setup& setup) {
+    return ronchi::Ronchigram(surface, setup.period(), setup.offset());
+}
+
+double trueError(const EdgeCase& c) {
+    return -2.0 * c.depth;
+}
+
+double trueError(const AberrationCase& c) {
+    const double a = kDiameter / 2.0, R = c.setup.radius();
+    return 2.0 * (conicSag(a, R, c.conic) - conicSag(a, R, 0.0)) / kWavelength;
+}
+
+double trueError(const DefectCase& c) {
+    return 2.0 * c.height;
+}
+
+Window windowOf(const DefectCase& c) {
+    // The cos² hill ends at half its width; the Gaussian's slope is below a millionth of its
+    // peak beyond three times its 1/e radius.
+    const double half = c.width * kDiameter / 2.0;
+    return {0.0, 0.0, c.profile == Profile::Cosine ? half : 3.0 * half};
+}
+
+Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye,
+            const Given& given) {
+    Outcome o;
+    o.truth = trueError(c);
+    const EdgeReading r = readTurnedEdge(pictureOf(surfaceOf(c), c.setup), rules);
+    if (!r.readable) {
+        o.problem = r.problem;
+        return o;
+    }
+    const Setup& s = c.setup;
+    // Good fraction, deviation (signed), band width, in the screen's order.
+    o.readings = {given.goodFraction ? c.start : r.goodFraction, r.deviation, r.bandWidth};
+    const auto estimate = [&](const std::vector<double>& v) -> double {
+        const double p1 = clampFraction(v[0]), deviation = v[1], sig = clampFraction(v[2]);
+        const bool closer = deviation < 0.0;
+        if (closer && std::abs(deviation) >= 1.0)
+            return NAN; // the program refuses an inward turn of a band or more
+        try {
+            return estimate::TurnedEdgeVisual(closer, s.inside, kWavelength, s.period(), sig,
+                                              std::abs(deviation), p1, c.power, s.testFNumber());
+        } catch (const platform::PlatformError&) {
+            return NAN;
+        }
+    };
+    o.estimate = estimate(o.readings);
+    if (std::isnan(o.estimate)) {
+        o.problem = "refused";
+        return o;
+    }
+    o.closerOrWider = r.closerAtEdge();
+    o.readable = true;
+    finish(o);
+    perturb(o, {eye.fraction, eye.bands, eye.fraction}, estimate);
+    return o;
+}
+
+Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye,
+            const Given&) {
+    Outcome o;
+    o.truth = trueError(c);
+    const AberrationReading r = readAberration(pictureOf(surfaceOf(c), c.setup), rules);
+    if (!r.readable) {
+        o.problem = r.problem;
+        return o;
+    }
+    const Setup& s = c.setup;
+    o.readings = {r.span, r.bend};
+    const auto estimate = [&](const std::vector<double>& v) -> double {
+        const double sig = clampFraction(v[0]), bend = v[1];
+        const bool closer = bend < 0.0;
+        if (closer && std::abs(bend) >= 1.0)
+            return NAN;
+        try {
+            return estimate::LSAVisual(closer, s.inside, kWavelength, s.period(), sig,
+                                       std::abs(bend), s.testFNumber());
+        } catch (const platform::PlatformError&) {
+            return NAN;
+        }
+    };
+    o.estimate = estimate(o.readings);
+    if (std::isnan(o.estimate)) {
+        o.problem = "refused";
+        return o;
+    }
+    o.closerOrWider = r.closerAtEdge();
+    o.readable = true;
+    finish(o);
+    perturb(o, {eye.fraction, eye.bands}, estimate);
+    return o;
+}
+
+Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye,
+            const Given& given) {
+    Outcome o;
+    o.truth = trueError(c);
+    const ronchi::Surface sphere(kDiameter, c.setup.radius());
+    const DefectReading r = readDefect(pictureOf(surfaceOf(c), c.setup), pictureOf(sphere, c.setup),
+                                       windowOf(c), rules);
+    o.folded = r.folded;
+    if (!r.readable) {
+        o.problem = r.problem;
+        return o;
+    }
+    const Setup& s = c.setup;
+    // Largest displacement, signed so that spreading bands are negative as on the screen's
+    // "Bands Wider" choice, then the extent.
+    o.readings = {r.wider ? -r.maxDeformation : r.maxDeformation,
+                  given.extent ? c.width : r.extent};
+    const auto estimate = [&](const std::vector<double>& v) -> double {
+        const double shift = v[0], extent = clampFraction(v[1]);
+        if (extent >= 1.0)
+            return NAN;
+        try {
+            return estimate::RonchiLocal(shift < 0.0, s.inside, kWavelength, s.period(), extent,
+                                         std::abs(shift), s.testFNumber());
+        } catch (const platform::PlatformError&) {
+            return NAN;
+        }
+    };
+    o.estimate = estimate(o.readings);
+    o.closerOrWider = r.wider;
+    o.readable = true;
+    finish(o);
+    perturb(o, {eye.bands, eye.fraction}, estimate);
+    return o;
+}
+
+} // namespace accuracy

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "reader.h"
+
+#include <string>
+#include <vector>
+
+// The whole chain for one surface with a known answer: trace the Ronchigram the tester sees,
+// take the readings off it, run the program's own estimate on them and set the result beside
+// the true wave error.
+namespace accuracy {
+
+constexpr double kWavelength = 0.55e-3; // millimetres, the program's default
+constexpr double kDiameter = 200.0;     // millimetres
+
+// How the mirror is tested: its focal ratio (the test beam's F-number at the centre of
+// curvature is twice it), the grating, how many line pairs it shows across a sphere, and on
+// which side of the centre of curvature it stands.
+struct Setup {
+    double focalRatio = 5.0;
+    double linesPerInch = 100.0;
+    double linePairs = 4.0;
+    bool inside = true;
+
+    double radius() const { return 2.0 * focalRatio * kDiameter; }
+    double testFNumber() const { return 2.0 * focalRatio; }
+    double period() const { return 25.4 / linesPerInch; }
+    double offset() const;
+};
+
+// A sphere whose edge falls by `depth` waves of surface at the rim from `start` of the radius,
+// as ((r - start) / (1 - start))^power.
+struct EdgeCase {
+    double start = 0.8;
+    double depth = 0.25;
+    double power = 2.0;
+    Setup setup;
+};
+
+// A conic of constant `conic` (0 sphere, -1 paraboloid).
+struct AberrationCase {
+    double conic = -1.0;
+    Setup setup;
+};
+
+enum class Profile { Cosine, Gaussian };
+
+// A round hill (positive height) or hollow at the centre of a sphere. Cosine: height * cos² over
+// a full width `width`, flat beyond. Gaussian: 1/e diameter `width`. Heights in waves of surface,
+// widths as fractions of the diameter.
+struct DefectCase {
+    Profile profile = Profile::Cosine;
+    double height = 0.25;
+    double width = 0.1;
+    Setup setup;
+};
+
+ronchi::Surface surfaceOf(const EdgeCase& c);
+ronchi::Surface surfaceOf(const AberrationCase& c);
+ronchi::Surface surfaceOf(const DefectCase& c);
+ronchi::Ronchigram pictureOf(const ronchi::Surface& surface, const Setup& setup);
+
+// The true wave error of the wavefront, in waves, for what each estimate claims to measure:
+// twice the edge's departure at the rim from the sphere of the good zone; twice the rim's
+// departure from the sphere that fits the centre (the vertex sphere); twice the defect's height.
+double trueError(const EdgeCase& c);
+double trueError(const AberrationCase& c);
+double trueError(const DefectCase& c);
+
+// How far an eye may be off on each reading: a deviation or displacement in bands, and a
+// fraction of the radius or diameter.
+struct EyeErrors {
+    double bands = 0.05;
+    double fraction = 0.02;
+};
+
+struct Outcome {
+    bool readable = false;
+    std::string problem;
+    double truth = 0.0;    // waves of wavefront
+    double estimate = 0.0; // the program's formula on the readings
+    double shown = 0.0;    // the wavefront error the program shows (surface error cut to 2 digits)
+    // The estimate's range when the readings are moved by up to the eye's errors (five offsets
+    // each, in every combination), and how many of those sets the program refuses.
+    double eyeLow = 0.0, eyeHigh = 0.0;
+    int refused = 0;
+    // The share of those sets whose estimate is within 20 % of the truth (a refused set is not),
+    // and the largest change of the estimate when one reading alone is off by its full error.
+    double eyeShareWithin = 0.0;
+    std::vector<double> eyeEach;
+    std::vector<double> readings; // in the order the estimate screen asks for them
+    bool closerOrWider = false;   // "Closer at edge" or "Bands Wider"
+    bool folded = false;          // the bands fold over a defect (DefectReading::folded)
+
+    double ratio() const { return estimate / truth; }
+};
+
+// `given` replaces a reading by one known from outside the picture (the true start of an edge,
+// the true width of a defect), to tell the formula's own error from that of the reading.
+struct Given {
+    bool goodFraction = false;
+    bool extent = false;
+};
+
+Outcome run(const EdgeCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
+            const Given& given = {});
+// Nothing is ever given for spherical aberration; the parameter keeps the three alike.
+Outcome run(const AberrationCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
+            const Given& given = {});
+Outcome run(const DefectCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
+            const Given& given = {});
+
+// Where a defect case's pictures can differ from the undisturbed ones.
+Window windowOf(const DefectCase& c);
+
+} // namespace accuracy

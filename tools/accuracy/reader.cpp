@@ -1,0 +1,426 @@
+#include "reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace accuracy {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kQuarterTurn = M_PI / 2.0;
+
+// True when the fringe grows steadily from the centre out to `reach` along the centre row: no
+// zone where the bands turn back and close into loops.
+bool steadyAlongCentreRow(const ronchi::Ronchigram& picture, double sign, double reach) {
+    const int steps = 200;
+    double previous = 0.0;
+    for (int i = 1; i <= steps; ++i) {
+        const double value = sign * picture.fringe(reach * i / steps, 0.0);
+        if (value <= previous)
+            return false;
+        previous = value;
+    }
+    return true;
+}
+
+// Band 1 on the centre row: its distance from band 0 (which the set-up centres on x = 0), found
+// as the first crossing outwards from the centre, short of `reach`; NaN if there is none.
+double bandOneOnCentreRow(const ronchi::Ronchigram& picture, double target, double reach) {
+    const int steps = 400;
+    double inner = 0.0;
+    for (int i = 1; i <= steps; ++i) {
+        const double x = reach * i / steps;
+        if ((picture.fringe(x, 0.0) - target) * target >= 0.0)
+            return picture.solveRow(target, 0.0, inner, x);
+        inner = x;
+    }
+    return kNaN;
+}
+
+} // namespace
+
+ArcPoint bandOnCircle(const ronchi::Ronchigram& picture, double target, double radius) {
+    const auto valueAt = [&](double angle) {
+        return picture.fringe(radius * std::sin(angle), -radius * std::cos(angle)) - target;
+    };
+    // Walk up from the bottom of the mirror to the first change of side, then halve.
+    const int steps = 48;
+    double lowAngle = 0.0, lowValue = valueAt(0.0);
+    for (int i = 1; i <= steps; ++i) {
+        const double angle = kQuarterTurn * i / steps;
+        const double value = valueAt(angle);
+        if ((value < 0.0) != (lowValue < 0.0)) {
+            double highAngle = angle;
+            for (int k = 0; k < 32; ++k) {
+                const double mid = 0.5 * (lowAngle + highAngle);
+                const double midValue = valueAt(mid);
+                if ((midValue < 0.0) == (lowValue < 0.0)) {
+                    lowAngle = mid;
+                    lowValue = midValue;
+                } else {
+                    highAngle = mid;
+                }
+            }
+            const double angleFound = 0.5 * (lowAngle + highAngle);
+            return {radius * std::sin(angleFound), -radius * std::cos(angleFound)};
+        }
+        lowAngle = angle;
+        lowValue = value;
+    }
+    return {kNaN, kNaN};
+}
+
+double bandOneTarget(const ronchi::Ronchigram& picture) {
+    const double a = picture.surface().apertureRadius();
+    return picture.fringe(0.05 * a, 0.0) > 0.0 ? 1.0 : -1.0;
+}
+
+double bandOneSpan(const ronchi::Ronchigram& picture) {
+    return bandOneOnCentreRow(picture, bandOneTarget(picture), picture.surface().apertureRadius());
+}
+
+double bandOneDeviation(const ronchi::Ronchigram& picture, double radius) {
+    const double target = bandOneTarget(picture);
+    const double straight = bandOneOnCentreRow(picture, target, picture.surface().apertureRadius());
+    if (std::isnan(straight) || radius < straight)
+        return kNaN;
+    const ArcPoint p = bandOnCircle(picture, target, radius);
+    return (p.x - straight) / straight;
+}
+
+EdgeReading readTurnedEdge(const ronchi::Ronchigram& picture, const ReadingRules& rules) {
+    EdgeReading reading;
+    const double a = picture.surface().apertureRadius();
+    const double target = bandOneTarget(picture);
+    const double reach = a * (1.0 - rules.rimMargin);
+    const double straight = bandOneOnCentreRow(picture, target, reach);
+    if (std::isnan(straight)) {
+        reading.problem = "band 1 lies beyond the rim";
+        return reading;
+    }
+    reading.bandWidth = straight / picture.surface().diameter();
+
+    const auto deviationAt = [&](double r) {
+        const ArcPoint p = bandOnCircle(picture, target, r);
+        return (p.x - straight) / straight;
+    };
+
+    // Follow band 1 outwards zone by zone, as one reads it against the zone circles, and note
+    // where it first leaves its straight course.
+    const int steps = 150;
+    double inner = straight, turnStart = kNaN;
+    for (int i = 1; i <= steps; ++i) {
+        const double r = straight + (reach - straight) * i / steps;
+        const double deviation = deviationAt(r);
+        if (std::isnan(deviation)) {
+            reading.problem = "band 1 turns back before the rim";
+            return reading;
+        }
+        if (std::isnan(turnStart) && std::abs(deviation) > rules.turnThreshold) {
+            double outer = r;
+            for (int k = 0; k < 30; ++k) {
+                const double mid = 0.5 * (inner + outer);
+                if (std::abs(deviationAt(mid)) > rules.turnThreshold)
+                    outer = mid;
+                else
+                    inner = mid;
+            }
+            // Follow the band's direction there, in the picture, back to its straight course:
+            // for an edge that rolls off evenly the band runs on nearly straight beyond the
+            // kink, and this finds the kink.
+            const double r0 = 0.5 * (inner + outer);
+            turnStart = r0;
+            if (rules.followTurnBack) {
+                const double h = 0.002 * a;
+                const ArcPoint p = bandOnCircle(picture, target, r0);
+                const ArcPoint before = bandOnCircle(picture, target, r0 - h);
+                const ArcPoint after = bandOnCircle(picture, target, r0 + h);
+                const double dx = after.x - before.x, dy = after.y - before.y;
+                if (dx != 0.0) {
+                    // Where the tangent at p meets x = straight.
+                    const double y = p.y + (straight - p.x) * dy / dx;
+                    turnStart = std::clamp(std::hypot(straight, y), straight, r0);
+                }
+            }
+        }
+        inner = r;
+    }
+    if (std::isnan(turnStart)) {
+        reading.problem = "no turn to see";
+        return reading;
+    }
+    reading.goodFraction = turnStart / a;
+    reading.deviation = deviationAt(reach);
+    reading.readable = true;
+    return reading;
+}
+
+AberrationReading readAberration(const ronchi::Ronchigram& picture, const ReadingRules& rules) {
+    AberrationReading reading;
+    const double a = picture.surface().apertureRadius();
+    const double target = bandOneTarget(picture);
+    const double reach = a * (1.0 - rules.rimMargin);
+    if (!steadyAlongCentreRow(picture, target, reach)) {
+        reading.problem = "closed loops";
+        return reading;
+    }
+    const double span = bandOneOnCentreRow(picture, target, reach);
+    if (std::isnan(span)) {
+        reading.problem = "band 1 lies beyond the rim";
+        return reading;
+    }
+    const ArcPoint end = bandOnCircle(picture, target, reach);
+    if (std::isnan(end.x)) {
+        reading.problem = "band 1 does not reach the rim";
+        return reading;
+    }
+    reading.span = span / picture.surface().diameter();
+    reading.bend = (end.x - span) / span;
+    if (std::abs(reading.bend) < rules.turnThreshold) {
+        reading.problem = "no bend to see";
+        return reading;
+    }
+    reading.readable = true;
+    return reading;
+}
+
+namespace {
+
+// The fringe over a square of the mirror, sampled on a grid; cells outside the mirror are left
+// out. Rows go up the mirror (increasing y), columns to the right.
+class FringeGrid {
+public:
+    FringeGrid(const ronchi::Ronchigram& picture, const Window& window, int size)
+        : size_(size), x0_(window.x0 - window.halfSize), y0_(window.y0 - window.halfSize),
+          step_(2.0 * window.halfSize / (size - 1)), values_(std::size_t(size) * size),
+          inside_(values_.size()) {
+        for (int j = 0; j < size; ++j) {
+            for (int i = 0; i < size; ++i) {
+                const std::size_t k = index(i, j);
+                inside_[k] = picture.surface().contains(x(i), y(j));
+                values_[k] = inside_[k] ? picture.fringe(x(i), y(j)) : 0.0;
+            }
+        }
+    }
+
+    int size() const { return size_; }
+    double x(double i) const { return x0_ + i * step_; }
+    double y(double j) const { return y0_ + j * step_; }
+    double value(int i, int j) const { return values_[index(i, j)]; }
+    bool inside(int i, int j) const { return inside_[index(i, j)]; }
+    bool cellInside(int i, int j) const {
+        return i >= 0 && j >= 0 && i + 1 < size_ && j + 1 < size_ && inside(i, j) &&
+               inside(i + 1, j) && inside(i, j + 1) && inside(i + 1, j + 1);
+    }
+
+private:
+    std::size_t index(int i, int j) const { return std::size_t(j) * size_ + i; }
+    int size_;
+    double x0_, y0_, step_;
+    std::vector<double> values_;
+    std::vector<char> inside_;
+};
+
+struct Point {
+    double x, y;
+};
+
+// Edges of a grid cell, and the corners (di, dj) at either end of each.
+enum Edge { kBottom, kRight, kTop, kLeft };
+constexpr int kEdgeCorners[4][2][2] = {
+    {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}};
+
+// Follows the line where the fringe equals `level` from the cell (i, j), entered through
+// `entry`, cell to cell (marching squares), until it leaves the grid or the mirror. The points
+// are the line's crossings with the cell edges.
+std::vector<Point> followLine(const FringeGrid& grid, double level, int i, int j, Edge entry,
+                              std::vector<char>* bottomEdgesReached) {
+    std::vector<Point> line;
+    const auto above = [&](int ci, int cj) { return grid.value(ci, cj) > level; };
+    const auto crosses = [&](int ci, int cj, int edge) {
+        const auto& c = kEdgeCorners[edge];
+        return above(ci + c[0][0], cj + c[0][1]) != above(ci + c[1][0], cj + c[1][1]);
+    };
+    const auto crossing = [&](int ci, int cj, int edge) {
+        const auto& c = kEdgeCorners[edge];
+        const double v0 = grid.value(ci + c[0][0], cj + c[0][1]);
+        const double v1 = grid.value(ci + c[1][0], cj + c[1][1]);
+        const double t = (level - v0) / (v1 - v0);
+        return Point{grid.x(ci + c[0][0] + t * (c[1][0] - c[0][0])),
+                     grid.y(cj + c[0][1] + t * (c[1][1] - c[0][1]))};
+    };
+    line.push_back(crossing(i, j, entry));
+    const int limit = 8 * grid.size() * grid.size();
+    for (int steps = 0; steps < limit && grid.cellInside(i, j); ++steps) {
+        int exit = -1;
+        const bool saddle = crosses(i, j, kBottom) && crosses(i, j, kRight) &&
+                            crosses(i, j, kTop) && crosses(i, j, kLeft);
+        if (saddle) {
+            // Which pair of opposite corners the middle of the cell sides with decides how the
+            // two line pieces through the cell pair up.
+            const double middle = 0.25 * (grid.value(i, j) + grid.value(i + 1, j) +
+                                          grid.value(i, j + 1) + grid.value(i + 1, j + 1));
+            const bool withBottomLeft = (middle > level) == above(i, j);
+            static constexpr int kPairCutCorners[4] = {kRight, kBottom, kLeft, kTop};
+            static constexpr int kPairOther[4] = {kLeft, kTop, kRight, kBottom};
+            exit = withBottomLeft ? kPairCutCorners[entry] : kPairOther[entry];
+        } else {
+            for (int edge = 0; edge < 4; ++edge)
+                if (edge != entry && crosses(i, j, edge))
+                    exit = edge;
+        }
+        if (exit < 0)
+            break;
+        line.push_back(crossing(i, j, exit));
+        switch (exit) {
+        case kBottom:
+            if (j == 0 && bottomEdgesReached)
+                (*bottomEdgesReached)[i] = 1;
+            --j, entry = kTop;
+            break;
+        case kRight:
+            ++i, entry = kLeft;
+            break;
+        case kTop:
+            ++j, entry = kBottom;
+            break;
+        case kLeft:
+            --i, entry = kRight;
+            break;
+        }
+    }
+    return line;
+}
+
+// The x where the undisturbed picture's fringe equals `target` on row y, from a guess: the
+// undisturbed bands are nearly straight and evenly spaced, so steps along the known slope of
+// the fringe converge at once.
+double undisturbedX(const ronchi::Ronchigram& undisturbed, double target, double y, double x,
+                    double fringeSlope) {
+    for (int i = 0; i < 8; ++i) {
+        const double step = (undisturbed.fringe(x, y) - target) / fringeSlope;
+        x -= step;
+        if (std::abs(step * fringeSlope) < 1e-9)
+            break;
+    }
+    return x;
+}
+
+// A point of a band middle and how far, in bands, it lies from that band's undisturbed course.
+struct Shifted {
+    Point at;
+    double reference;
+    double shift;
+};
+
+} // namespace
+
+DefectReading readDefect(const ronchi::Ronchigram& picture, const ronchi::Ronchigram& undisturbed,
+                         const Window& window, const ReadingRules& rules) {
+    DefectReading reading;
+    const double diameter = picture.surface().diameter();
+    // One band (bright middle to bright middle) where the bands are undisturbed.
+    const double band = std::abs(bandOneOnCentreRow(undisturbed, bandOneTarget(undisturbed),
+                                                    undisturbed.surface().apertureRadius()));
+    if (std::isnan(band)) {
+        reading.problem = "band 1 lies beyond the rim";
+        return reading;
+    }
+    // Periods per millimetre across the undisturbed bands, signed.
+    const double fringeSlope =
+        (undisturbed.fringe(band, 0.0) - undisturbed.fringe(-band, 0.0)) / (2.0 * band);
+    const auto shifted = [&](Point p, double target) {
+        const double reference = undisturbedX(undisturbed, target, p.y, p.x, fringeSlope);
+        return Shifted{p, reference, (p.x - reference) / band};
+    };
+
+    const FringeGrid grid(picture, window, 121);
+    const int n = grid.size();
+    for (int j = 0; j < n && !reading.folded; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+            if (grid.inside(i, j) && grid.inside(i + 1, j) &&
+                (grid.value(i + 1, j) - grid.value(i, j)) * fringeSlope < 0.0)
+                reading.folded = true;
+    double bestShift = -1.0;
+    Shifted best{};
+    std::vector<Point> bestDisturbed;
+    const int nudges = std::max(1, rules.gratingNudges);
+    for (int k = 0; k < nudges; ++k) {
+        // Band middles lie on every half period; a nudge of the grating moves them all.
+        const double nudge = 0.5 * k / nudges;
+        double largest = 0.0;
+        Shifted largestAt{};
+        // Each band middle is followed from where it enters the square, undisturbed, at the top
+        // (and, if it did not come through, at the bottom): closed rings that the defect makes
+        // belong to no band and move none.
+        std::vector<char> bottomReached(std::size_t(n), 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int j = pass == 0 ? n - 1 : 0;
+            for (int i = 0; i + 1 < n; ++i) {
+                if (!grid.inside(i, j) || !grid.inside(i + 1, j) || (pass == 1 && bottomReached[i]))
+                    continue;
+                const double v0 = 2.0 * (grid.value(i, j) - nudge);
+                const double v1 = 2.0 * (grid.value(i + 1, j) - nudge);
+                for (double m = std::ceil(std::min(v0, v1)); m < std::max(v0, v1); m += 1.0) {
+                    const double level = m / 2.0 + nudge;
+                    const std::vector<Point> line =
+                        pass == 0 ? followLine(grid, level, i, n - 2, kTop, &bottomReached)
+                                  : followLine(grid, level, i, 0, kBottom, nullptr);
+                    for (const Point& p : line) {
+                        const Shifted s = shifted(p, level);
+                        if (std::abs(s.shift) > largest) {
+                            largest = std::abs(s.shift);
+                            largestAt = s;
+                        }
+                    }
+                }
+            }
+        }
+        if (largest > bestShift) {
+            bestShift = largest;
+            best = largestAt;
+            reading.nudge = nudge;
+        }
+    }
+    if (bestShift < rules.disturbThreshold) {
+        reading.problem = "no displacement to see";
+        return reading;
+    }
+
+    // The disturbed region, as the nudged pictures show it together: wherever a band middle,
+    // rings included, lies further from an undisturbed course than the eye notices.
+    double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (int k = 0; k < nudges; ++k) {
+        const double nudge = 0.5 * k / nudges;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i + 1 < n; ++i) {
+                if (!grid.inside(i, j) || !grid.inside(i + 1, j))
+                    continue;
+                const double v0 = 2.0 * (grid.value(i, j) - nudge);
+                const double v1 = 2.0 * (grid.value(i + 1, j) - nudge);
+                for (double m = std::ceil(std::min(v0, v1)); m < std::max(v0, v1); m += 1.0) {
+                    const double t = (m - v0) / (v1 - v0);
+                    const Shifted s = shifted({grid.x(i + t), grid.y(j)}, m / 2.0 + nudge);
+                    if (std::abs(s.shift) <= rules.disturbThreshold)
+                        continue;
+                    left = std::min(left, s.at.x), right = std::max(right, s.at.x);
+                    bottom = std::min(bottom, s.at.y), top = std::max(top, s.at.y);
+                }
+            }
+        }
+    }
+    const double centreX = 0.5 * (left + right);
+    reading.maxDeformation = bestShift;
+    reading.extent = std::max(right - left, top - bottom) / diameter;
+    // Bands spread apart when the band is pushed away from the middle of the disturbed region.
+    reading.wider = best.shift * (best.reference - centreX) > 0.0;
+    reading.atX = best.at.x;
+    reading.atY = best.at.y;
+    reading.readable = true;
+    return reading;
+}
+
+} // namespace accuracy

@@ -1,0 +1,235 @@
+#include "study.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace accuracy {
+
+namespace {
+
+// The sweeps. Every surface is a 200 mm mirror; focal ratios are the mirror's own.
+const std::vector<double> kEdgeStarts = {0.7, 0.8, 0.9, 0.95};
+const std::vector<double> kEdgeDepths = {0.05, 0.1, 0.25, 0.5, 1.0};
+const std::vector<double> kEdgePowers = {2.0, 3.0, 4.0};
+const std::vector<double> kEdgeFocalRatios = {4.0, 8.0};
+const std::vector<double> kEdgeLinePairs = {3.0, 4.0, 6.0, 8.0};
+
+const std::vector<double> kConics = {0.0, -0.25, -0.5, -0.75, -1.0, -1.25, -1.5};
+const std::vector<double> kAberrationFocalRatios = {3.0, 4.0, 5.0, 6.0, 8.0, 10.0};
+const std::vector<double> kAberrationLinePairs = {3.0, 4.0, 6.0, 8.0};
+
+const std::vector<double> kDefectHeights = {0.05, 0.1, 0.25, 0.5, 1.0};
+const std::vector<double> kDefectWidths = {0.05, 0.1, 0.2, 0.3};
+const std::vector<double> kDefectFocalRatios = {4.0, 8.0};
+// The help's defect pictures show a dozen to twenty bands.
+const std::vector<double> kDefectLinePairs = {6.0, 10.0, 15.0, 20.0};
+
+const std::vector<double> kGratings = {50.0, 100.0, 200.0}; // line pairs per inch
+
+const std::vector<double> kGaussianHeights = {0.1, 0.25, 0.5, 1.0};
+const std::vector<double> kGaussianWidths = {0.05, 0.1, 0.2};
+
+template <typename Row> std::vector<const Outcome*> outcomesOf(const std::vector<Row>& rows) {
+    std::vector<const Outcome*> out;
+    for (const Row& r : rows)
+        out.push_back(&r.o);
+    return out;
+}
+
+// The value at quantile q of sorted values, by nearest rank.
+double quantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty())
+        return NAN;
+    const auto i = std::size_t(std::floor(q * double(sorted.size() - 1) + 0.5));
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+bool withinTwenty(double ratio) {
+    return std::abs(ratio - 1.0) <= 0.2 + 1e-12;
+}
+
+} // namespace
+
+Summary summarize(const std::vector<const Outcome*>& outcomes) {
+    Summary s;
+    std::vector<double> ratios, errors, spreads, shown;
+    std::vector<std::vector<double>> each;
+    int within = 0, wrong = 0, eyeWithin = 0, shownWithin = 0;
+    double eyeShare = 0.0;
+    for (const Outcome* o : outcomes) {
+        ++s.cases;
+        if (!o->readable || o->truth == 0.0)
+            continue;
+        ++s.readable;
+        const double ratio = o->ratio();
+        ratios.push_back(ratio);
+        errors.push_back(std::abs(ratio - 1.0));
+        within += withinTwenty(ratio);
+        wrong += ratio < 0.0;
+        const double a = o->eyeLow / o->truth, b = o->eyeHigh / o->truth;
+        spreads.push_back(std::max(std::abs(a - ratio), std::abs(b - ratio)));
+        eyeWithin += withinTwenty(a) && withinTwenty(b);
+        eyeShare += o->eyeShareWithin;
+        each.resize(o->eyeEach.size());
+        for (std::size_t i = 0; i < o->eyeEach.size(); ++i)
+            each[i].push_back(o->eyeEach[i] / std::abs(o->truth));
+        shown.push_back(o->shown / o->truth);
+        shownWithin += withinTwenty(o->shown / o->truth);
+    }
+    if (s.readable == 0)
+        return s;
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(errors.begin(), errors.end());
+    std::sort(spreads.begin(), spreads.end());
+    std::sort(shown.begin(), shown.end());
+    s.median = quantile(ratios, 0.5);
+    s.low = quantile(ratios, 0.1);
+    s.high = quantile(ratios, 0.9);
+    s.medianError = quantile(errors, 0.5);
+    s.within = double(within) / s.readable;
+    s.wrongSign = double(wrong) / s.readable;
+    s.eyeSpread = quantile(spreads, 0.5);
+    s.eyeWithin = double(eyeWithin) / s.readable;
+    s.shownWithin = double(shownWithin) / s.readable;
+    s.shownMedian = quantile(shown, 0.5);
+    s.eyeShare = eyeShare / s.readable;
+    for (std::vector<double>& v : each) {
+        std::sort(v.begin(), v.end());
+        s.eyeEach.push_back(quantile(v, 0.5));
+    }
+    return s;
+}
+
+Results runStudy() {
+    Results r;
+    for (double focalRatio : kEdgeFocalRatios)
+        for (double lpi : kGratings)
+            for (double pairs : kEdgeLinePairs)
+                for (bool inside : {true, false})
+                    for (double power : kEdgePowers)
+                        for (double start : kEdgeStarts)
+                            for (double depth : kEdgeDepths) {
+                                const EdgeCase c{start, depth, power,
+                                                 Setup{focalRatio, lpi, pairs, inside}};
+                                r.edges.push_back({c, run(c)});
+                            }
+    for (double focalRatio : kAberrationFocalRatios)
+        for (double lpi : kGratings)
+            for (double pairs : kAberrationLinePairs)
+                for (bool inside : {true, false})
+                    for (double conic : kConics) {
+                        const AberrationCase c{conic, Setup{focalRatio, lpi, pairs, inside}};
+                        r.aberrations.push_back({c, run(c)});
+                    }
+    for (double focalRatio : kDefectFocalRatios)
+        for (double lpi : kGratings)
+            for (double pairs : kDefectLinePairs)
+                for (bool inside : {true, false})
+                    for (double width : kDefectWidths)
+                        for (double sign : {1.0, -1.0})
+                            for (double height : kDefectHeights) {
+                                const DefectCase c{Profile::Cosine, sign * height, width,
+                                                   Setup{focalRatio, lpi, pairs, inside}};
+                                r.defects.push_back({c, run(c)});
+                            }
+    for (double pairs : {10.0, 20.0})
+        for (bool inside : {true, false})
+            for (double width : kGaussianWidths)
+                for (double sign : {1.0, -1.0})
+                    for (double height : kGaussianHeights) {
+                        const DefectCase c{Profile::Gaussian, sign * height, width,
+                                           Setup{5.0, 100.0, pairs, inside}};
+                        r.gaussians.push_back({c, run(c)});
+                    }
+
+    // The same readings under other rules, on a part of each sweep.
+    const auto variant = [&](const QString& family, const QString& rule, const auto& rows,
+                             const auto& keep, const ReadingRules& rules, const Given& given) {
+        std::vector<Outcome> outcomes;
+        for (const auto& row : rows)
+            if (keep(row.c.setup))
+                outcomes.push_back(run(row.c, rules, EyeErrors{}, given));
+        std::vector<const Outcome*> pointers;
+        for (const Outcome& o : outcomes)
+            pointers.push_back(&o);
+        r.variants.push_back({family, rule, summarize(pointers)});
+    };
+    const QString edge = QStringLiteral("Turned edge"),
+                  aberration = QStringLiteral("Spherical aberration"),
+                  defect = QStringLiteral("Isolated defect");
+    const auto edgePart = [](const Setup& s) {
+        return s.linesPerInch == 100.0 && s.linePairs == 4.0;
+    };
+    const auto aberrationPart = [](const Setup& s) { return s.linesPerInch == 100.0; };
+    const auto defectPart = [](const Setup& s) {
+        return s.linesPerInch == 100.0 && s.linePairs == 10.0;
+    };
+    const ReadingRules base;
+    const QString asStudied = QStringLiteral("as in the study");
+    const auto marginRule = [](double margin) {
+        return margin == 0.0 ? QStringLiteral("band ends read on the rim itself")
+                             : QStringLiteral("band ends read %1 of the radius inside the rim")
+                                   .arg(margin, 0, 'f', 2);
+    };
+
+    {
+        ReadingRules rules = base;
+        rules.rimMargin = 0.0;
+        for (const EdgeRow& row : r.edges)
+            if (row.c.setup.linesPerInch == 100.0)
+                r.idealEdges.push_back(
+                    {row.c, run(row.c, rules, EyeErrors{}, Given{.goodFraction = true})});
+    }
+    variant(edge, asStudied, r.edges, edgePart, base, {});
+    {
+        ReadingRules rules = base;
+        rules.rimMargin = 0.0;
+        variant(edge, QStringLiteral("true start of the edge given, band end read on the rim"),
+                r.edges, edgePart, rules, Given{.goodFraction = true});
+    }
+    variant(edge, QStringLiteral("true start of the edge given"), r.edges, edgePart, base,
+            Given{.goodFraction = true});
+    {
+        ReadingRules rules = base;
+        rules.followTurnBack = false;
+        variant(edge, QStringLiteral("start of the turn taken at its first visible departure"),
+                r.edges, edgePart, rules, {});
+    }
+    for (double threshold : {0.02, 0.1}) {
+        ReadingRules rules = base;
+        rules.turnThreshold = threshold;
+        variant(edge,
+                QStringLiteral("a band is seen to turn from %1 band").arg(threshold, 0, 'f', 2),
+                r.edges, edgePart, rules, {});
+    }
+    for (double margin : {0.0, 0.02, 0.04}) {
+        ReadingRules rules = base;
+        rules.rimMargin = margin;
+        variant(edge, marginRule(margin), r.edges, edgePart, rules, {});
+    }
+    variant(aberration, asStudied, r.aberrations, aberrationPart, base, {});
+    for (double margin : {0.0, 0.02, 0.04}) {
+        ReadingRules rules = base;
+        rules.rimMargin = margin;
+        variant(aberration, marginRule(margin), r.aberrations, aberrationPart, rules, {});
+    }
+    variant(defect, asStudied, r.defects, defectPart, base, {});
+    variant(defect, QStringLiteral("true width of the defect given as its extent"), r.defects,
+            defectPart, base, Given{.extent = true});
+    for (double threshold : {0.02, 0.1}) {
+        ReadingRules rules = base;
+        rules.disturbThreshold = threshold;
+        variant(defect,
+                QStringLiteral("a band counts as disturbed from %1 band").arg(threshold, 0, 'f', 2),
+                r.defects, defectPart, rules, {});
+    }
+    {
+        ReadingRules rules = base;
+        rules.gratingNudges = 1;
+        variant(defect, QStringLiteral("grating not nudged: band 0 stays centred"), r.defects,
+                defectPart, rules, {});
+    }
+    return r;
+}
+
+} // namespace accuracy

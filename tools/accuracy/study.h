@@ -1,0 +1,76 @@
+#pragma once
+
+#include "chain.h"
+
+#include <QString>
+
+#include <vector>
+
+// The accuracy study: the sweeps over each family of surfaces, their summaries, and the
+// published write-up (markdown, tables, figures and the full results as CSV).
+namespace accuracy {
+
+struct EdgeRow {
+    EdgeCase c;
+    Outcome o;
+};
+struct AberrationRow {
+    AberrationCase c;
+    Outcome o;
+};
+struct DefectRow {
+    DefectCase c;
+    Outcome o;
+};
+
+// How a set of cases came out. Ratios are estimate / truth; "within" means within ± 20 %.
+struct Summary {
+    int cases = 0;
+    int readable = 0;
+    double median = 0.0, low = 0.0, high = 0.0; // median, 10th and 90th percentile ratio
+    double medianError = 0.0;                   // median of |ratio - 1|
+    double within = 0.0;                        // share of readable cases
+    double wrongSign = 0.0;
+    double eyeSpread = 0.0;      // median largest change of the ratio under the eye's errors
+    double eyeWithin = 0.0;      // share still within ± 20 % under every combination of them
+    double eyeShare = 0.0;       // mean share of the perturbed readings within ± 20 %
+    std::vector<double> eyeEach; // median change of the ratio from each reading's error alone
+    double shownWithin = 0.0;    // share within ± 20 % as the program shows it
+    double shownMedian = 0.0;    // median ratio as shown
+};
+
+Summary summarize(const std::vector<const Outcome*>& outcomes);
+
+// One sensitivity run: a family's subset read under changed rules.
+struct Variant {
+    QString family;
+    QString rule;
+    Summary summary;
+};
+
+struct Results {
+    std::vector<EdgeRow> edges;
+    std::vector<AberrationRow> aberrations;
+    std::vector<DefectRow> defects;
+    std::vector<DefectRow> gaussians;
+    // Part of the turned edges again, with the true start given and the band end read on the
+    // rim itself: what is left is the formula's own error.
+    std::vector<EdgeRow> idealEdges;
+    std::vector<Variant> variants;
+};
+
+Results runStudy();
+
+// Writes accuracy.md into `docsFolder` and the figures and CSV files into its accuracy/ folder.
+void writeStudy(const Results& results, const QString& docsFolder);
+
+// The reference cases whose rows the study prints in full, one line each, so that a test can
+// run the same chain on them and find the same line.
+std::vector<EdgeCase> referenceEdges();
+std::vector<AberrationCase> referenceAberrations();
+std::vector<DefectCase> referenceDefects();
+QString referenceRow(const EdgeCase& c, const Outcome& o);
+QString referenceRow(const AberrationCase& c, const Outcome& o);
+QString referenceRow(const DefectCase& c, const Outcome& o);
+
+} // namespace accuracy
