@@ -130,10 +130,8 @@ Q_DECLARE_METATYPE(QList<Frame>)
 class BooksTest : public ScreenTest {
     Q_OBJECT
 private slots:
-    void helpBookPages_data();
-    void helpBookPages();
-    void informationBookPages_data();
-    void informationBookPages();
+    void pages_data();
+    void pages();
     void helpBookFirstShowing();
     void helpBookComesBackAsItWasLeft();
     void informationBookComesBackOnItsTab();
@@ -149,75 +147,101 @@ private slots:
     void workedReadingsIgnoreTheSign();
 };
 
-void BooksTest::helpBookPages_data() {
+void BooksTest::pages_data() {
+    QTest::addColumn<bool>("helpBook"); // or the information book
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QRect>("listRect");
-    QTest::addColumn<int>("lineCount");
-    QTest::addColumn<int>("headingAt");
-    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("lineCount"); // -1 where the book leaves it open
+    QTest::addColumn<int>("firstAt");   // the first line of text, after blank lines
+    QTest::addColumn<QString>("first"); // a heading, whole; or how a quoted line begins
     QTest::addColumn<QList<Frame>>("pictures");
 
-    const auto row = [](int position, const char* sheet, const char* caption, const char* list,
-                        QRect rect, int lines, int headingAt, const QString& heading,
-                        QList<Frame> pictures = {}) {
-        QTest::newRow(caption) << position << sheet << caption << list << rect << lines << headingAt
-                               << heading << pictures;
+    const auto help = [](int position, const char* sheet, const char* caption, const char* list,
+                         QRect rect, int lines, int headingAt, const QString& heading,
+                         QList<Frame> pictures = {}) {
+        QTest::addRow("help %s", caption) << true << position << sheet << caption << list << rect
+                                          << lines << headingAt << heading << pictures;
     };
-    row(0, "TabSheet1", "Program", "ListBox1", {16, 40, 617, 593}, 50, 1,
-        spaces(10) + dashes(36) + spaces(3) + "GENERAL  INFORMATION" + spaces(2) + dashes(47));
-    row(1, "TabSheet2", "Position", "ListBox5", {16, 88, 617, 545}, 28, 1,
-        spaces(8) + dashes(39) + spaces(4) + "INSIDE   OR   OUTSIDE" + spaces(4) + dashes(40),
-        {{"Image6", {48, 8, 545, 73}, {542, 65}}});
-    row(2, "TabSheet3", "Why", "ListBox4", {16, 8, 617, 625}, 87, 1,
-        spaces(10) + dashes(36) + spaces(3) + "BACKGROUND" + spaces(2) + dashes(47));
-    row(3, "TabSheet4", "Author", "ListBox3", {112, 40, 425, 201}, 13, 1,
-        spaces(29) + dashes(29) + spaces(4) + "AUTHOR" + spaces(4) + dashes(30));
-    row(4, "TabSheet5", "Theory", "ListBox2", {24, 24, 601, 609}, 141, 0,
-        spaces(36) + dashes(16) + spaces(2) + "THEORY AND SOURCE OF METHOD " + dashes(17));
-    row(5, "TabSheet6", "Closed", "ListBox6", {16, 160, 617, 473}, 19, 1,
-        spaces(33) + dashes(40) + spaces(4) + "CLOSED    RONCHI    BANDS" + spaces(4) + dashes(41),
-        {{"Image7", {184, 8, 297, 145}, {297, 145}}});
-    row(6, "TabSheet7", "Slope", "ListBox10", {8, 424, 633, 217}, 66, 3,
-        spaces(39) + dashes(11) + " SLOPE  ANALYSIS  OF  SURFACE  FROM   RONCHI  IMAGE " +
-            dashes(13),
-        {{"Image1", {160, 0, 353, 417}, {351, 419}}});
-    row(7, "TabSheet8", "Analysis", "ListBox8", {8, 104, 633, 529}, 126, 3,
-        spaces(5) + dashes(17) + "  ANALYSIS OF SURFACE FROM THE RONCHI IMAGE " + dashes(17),
-        {{"Image2", {80, 8, 481, 89}, {482, 88}}});
-    row(8, "TabSheet9", "Correct", "ListBox7", {8, 16, 633, 625}, 47, 0,
-        spaces(2) + dashes(19) + "  SOME BRIEF SUGGESTIONS FOR CORRECTING SURFACES  " + dashes(15));
-    row(9, "TabSheet10", "TDE", "ListBox9", {8, 224, 633, 417}, 46, 1,
-        spaces(34) + dashes(38) + spaces(4) + "TURNED EDGE" + spaces(4) + dashes(42),
-        {{"Image3", {8, 8, 313, 97}, {311, 99}},
-         {"Image4", {344, 0, 297, 105}, {295, 126}},
-         {"Image5", {136, 120, 361, 97}, {360, 95}}});
-    row(10, "TabSheet11", "Accuracy", "ListBox11", {8, 8, 633, 633}, 62, 1,
-        spaces(22) + dashes(37) + spaces(4) + "A C C U R A C Y" + spaces(7) + dashes(35));
-    row(11, "TabSheet12", "TDE + Aspheric", "ListBox12", {8, 176, 633, 465}, 26, 1,
-        spaces(15) + dashes(41) + spaces(4) + "TURNED EDGE ON AN ASPHERIC SURFACE" + spaces(5) +
-            dashes(42),
-        {{"Image8", {0, 8, 641, 161}, {639, 156}}});
-    row(12, "TabSheet13", "Centres", "ListBox13", {8, 200, 633, 433}, 13, 1,
-        spaces(41) + dashes(37) + spaces(2) + "FRINGE CENTRES" + spaces(2) + dashes(37),
-        {{"Image9", {120, 0, 425, 193}, {418, 185}}});
+    const auto info = [](int position, const char* sheet, const char* caption, const char* list,
+                         QRect rect, int at, const QString& first, QList<Frame> pictures = {}) {
+        QTest::addRow("information %s", caption) << false << position << sheet << caption << list
+                                                 << rect << -1 << at << first << pictures;
+    };
+    help(0, "TabSheet1", "Program", "ListBox1", {16, 40, 617, 593}, 50, 1,
+         spaces(10) + dashes(36) + spaces(3) + "GENERAL  INFORMATION" + spaces(2) + dashes(47));
+    help(1, "TabSheet2", "Position", "ListBox5", {16, 88, 617, 545}, 28, 1,
+         spaces(8) + dashes(39) + spaces(4) + "INSIDE   OR   OUTSIDE" + spaces(4) + dashes(40),
+         {{"Image6", {48, 8, 545, 73}, {542, 65}}});
+    help(2, "TabSheet3", "Why", "ListBox4", {16, 8, 617, 625}, 87, 1,
+         spaces(10) + dashes(36) + spaces(3) + "BACKGROUND" + spaces(2) + dashes(47));
+    help(3, "TabSheet4", "Author", "ListBox3", {112, 40, 425, 201}, 13, 1,
+         spaces(29) + dashes(29) + spaces(4) + "AUTHOR" + spaces(4) + dashes(30));
+    help(4, "TabSheet5", "Theory", "ListBox2", {24, 24, 601, 609}, 141, 0,
+         spaces(36) + dashes(16) + spaces(2) + "THEORY AND SOURCE OF METHOD " + dashes(17));
+    help(5, "TabSheet6", "Closed", "ListBox6", {16, 160, 617, 473}, 19, 1,
+         spaces(33) + dashes(40) + spaces(4) + "CLOSED    RONCHI    BANDS" + spaces(4) + dashes(41),
+         {{"Image7", {184, 8, 297, 145}, {297, 145}}});
+    help(6, "TabSheet7", "Slope", "ListBox10", {8, 424, 633, 217}, 66, 3,
+         spaces(39) + dashes(11) + " SLOPE  ANALYSIS  OF  SURFACE  FROM   RONCHI  IMAGE " +
+             dashes(13),
+         {{"Image1", {160, 0, 353, 417}, {351, 419}}});
+    help(7, "TabSheet8", "Analysis", "ListBox8", {8, 104, 633, 529}, 126, 3,
+         spaces(5) + dashes(17) + "  ANALYSIS OF SURFACE FROM THE RONCHI IMAGE " + dashes(17),
+         {{"Image2", {80, 8, 481, 89}, {482, 88}}});
+    help(8, "TabSheet9", "Correct", "ListBox7", {8, 16, 633, 625}, 47, 0,
+         spaces(2) + dashes(19) + "  SOME BRIEF SUGGESTIONS FOR CORRECTING SURFACES  " +
+             dashes(15));
+    help(9, "TabSheet10", "TDE", "ListBox9", {8, 224, 633, 417}, 46, 1,
+         spaces(34) + dashes(38) + spaces(4) + "TURNED EDGE" + spaces(4) + dashes(42),
+         {{"Image3", {8, 8, 313, 97}, {311, 99}},
+          {"Image4", {344, 0, 297, 105}, {295, 126}},
+          {"Image5", {136, 120, 361, 97}, {360, 95}}});
+    help(10, "TabSheet11", "Accuracy", "ListBox11", {8, 8, 633, 633}, 62, 1,
+         spaces(22) + dashes(37) + spaces(4) + "A C C U R A C Y" + spaces(7) + dashes(35));
+    help(11, "TabSheet12", "TDE + Aspheric", "ListBox12", {8, 176, 633, 465}, 26, 1,
+         spaces(15) + dashes(41) + spaces(4) + "TURNED EDGE ON AN ASPHERIC SURFACE" + spaces(5) +
+             dashes(42),
+         {{"Image8", {0, 8, 641, 161}, {639, 156}}});
+    help(12, "TabSheet13", "Centres", "ListBox13", {8, 200, 633, 433}, 13, 1,
+         spaces(41) + dashes(37) + spaces(2) + "FRINGE CENTRES" + spaces(2) + dashes(37),
+         {{"Image9", {120, 0, 425, 193}, {418, 185}}});
+    info(0, "TabSheet6", "General", "ListBox5", {192, 16, 577, 649}, 0,
+         spaces(10) + dashes(36) + spaces(3) + "GENERAL  INFORMATION" + spaces(2) + dashes(47));
+    info(1, "TabSheet5", "Essential Data", "ListBox6", {184, 248, 585, 425}, 1,
+         spaces(22) + dashes(32) + spaces(3) + "ESSENTIAL  ENTRY  ITEMS" + spaces(2) + dashes(36),
+         {{"Image2", {352, 16, 225, 217}, {222, 219}}});
+    info(2, "TabSheet2", "Spherical Aberration", "ListBox3", {176, 288, 585, 393}, 1,
+         spaces(19) + dashes(28) + spaces(2) + "SPHERICAL  ABERRATION" + spaces(2) + dashes(31),
+         {{"Image1", {352, 0, 225, 281}, {226, 283}}});
+    info(3, "TabSheet1", "Turned Edge", "ListBox1", {192, 288, 593, 385}, 0,
+         "The above shows a turned down edge (Ronchi Screen inside focus)",
+         {{"Image3", {376, 8, 225, 273}, {226, 276}}});
+    info(4, "TabSheet4", "Isolated Defect", "ListBox4", {152, 240, 649, 433}, 1,
+         "The above photograph shows an isolated defect.",
+         {{"Image4", {360, 16, 217, 217}, {222, 218}}});
+    info(5, "TabSheet3", "Theory", "ListBox2", {40, 8, 577, 593}, 0,
+         spaces(36) + dashes(16) + spaces(2) + "THEORY AND SOURCE OF METHOD " + dashes(17));
 }
 
-void BooksTest::helpBookPages() {
+void BooksTest::pages() {
+    QFETCH(bool, helpBook);
     QFETCH(int, position);
     QFETCH(QString, sheet);
     QFETCH(QString, caption);
     QFETCH(QString, list);
     QFETCH(QRect, listRect);
     QFETCH(int, lineCount);
-    QFETCH(int, headingAt);
-    QFETCH(QString, heading);
+    QFETCH(int, firstAt);
+    QFETCH(QString, first);
     QFETCH(QList<Frame>, pictures);
 
-    QTabWidget* pages = helpBook()->PageControl1;
-    QCOMPARE(pages->count(), 13);
+    QTabWidget* pages =
+        helpBook ? ::helpBook()->PageControl1.get() : informationBook()->PageControl1.get();
+    QCOMPARE(pages->count(), helpBook ? 13 : 6);
+    QCOMPARE(pages->geometry(), helpBook ? QRect(16, 8, 657, 673) : QRect(24, 8, 977, 713));
     auto* page = qobject_cast<TabSheet*>(pages->widget(position));
     QVERIFY(page);
     QCOMPARE(page->objectName(), sheet);
@@ -229,74 +253,16 @@ void BooksTest::helpBookPages() {
     QVERIFY(box);
     QCOMPARE(box->geometry(), listRect);
     const QStringList lines = linesOf(box);
-    QCOMPARE(lines.size(), lineCount);
-    QCOMPARE(lines[headingAt], heading);
-    QCOMPARE(page->findChildren<platform::Picture*>().size(), pictures.size());
-    for (const Frame& frame : pictures) {
-        auto* picture = page->findChild<platform::Picture*>(frame.name);
-        QVERIFY2(picture, qPrintable(frame.name));
-        QCOMPARE(picture->geometry(), frame.frame);
-        QCOMPARE(picture->pixmap().size(), frame.bitmap);
-    }
-}
+    if (lineCount >= 0)
+        QCOMPARE(lines.size(), lineCount);
+    QVERIFY(lines.size() > firstAt);
+    for (int blank = 0; blank < firstAt; ++blank)
+        QVERIFY(lines[blank].isEmpty() || helpBook); // a caption may come before a heading
+    if (first.contains(QStringLiteral("-----")))
+        QCOMPARE(lines[firstAt], first);
+    else
+        QVERIFY2(lines[firstAt].startsWith(first), qPrintable(lines[firstAt]));
 
-void BooksTest::informationBookPages_data() {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("sheet");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QRect>("listRect");
-    QTest::addColumn<int>("firstLineAt");
-    QTest::addColumn<QString>("firstLine");
-    QTest::addColumn<QList<Frame>>("pictures");
-
-    const auto row = [](int position, const char* sheet, const char* caption, const char* list,
-                        QRect rect, int at, const QString& first, QList<Frame> pictures = {}) {
-        QTest::newRow(caption) << position << sheet << caption << list << rect << at << first
-                               << pictures;
-    };
-    row(0, "TabSheet6", "General", "ListBox5", {192, 16, 577, 649}, 0,
-        spaces(10) + dashes(36) + spaces(3) + "GENERAL  INFORMATION" + spaces(2) + dashes(47));
-    row(1, "TabSheet5", "Essential Data", "ListBox6", {184, 248, 585, 425}, 1,
-        spaces(22) + dashes(32) + spaces(3) + "ESSENTIAL  ENTRY  ITEMS" + spaces(2) + dashes(36),
-        {{"Image2", {352, 16, 225, 217}, {222, 219}}});
-    row(2, "TabSheet2", "Spherical Aberration", "ListBox3", {176, 288, 585, 393}, 1,
-        spaces(19) + dashes(28) + spaces(2) + "SPHERICAL  ABERRATION" + spaces(2) + dashes(31),
-        {{"Image1", {352, 0, 225, 281}, {226, 283}}});
-    row(3, "TabSheet1", "Turned Edge", "ListBox1", {192, 288, 593, 385}, 0,
-        "The above shows a turned down edge (Ronchi Screen inside focus)",
-        {{"Image3", {376, 8, 225, 273}, {226, 276}}});
-    row(4, "TabSheet4", "Isolated Defect", "ListBox4", {152, 240, 649, 433}, 1,
-        "The above photograph shows an isolated defect.",
-        {{"Image4", {360, 16, 217, 217}, {222, 218}}});
-    row(5, "TabSheet3", "Theory", "ListBox2", {40, 8, 577, 593}, 0,
-        spaces(36) + dashes(16) + spaces(2) + "THEORY AND SOURCE OF METHOD " + dashes(17));
-}
-
-void BooksTest::informationBookPages() {
-    QFETCH(int, position);
-    QFETCH(QString, sheet);
-    QFETCH(QString, caption);
-    QFETCH(QString, list);
-    QFETCH(QRect, listRect);
-    QFETCH(int, firstLineAt);
-    QFETCH(QString, firstLine);
-    QFETCH(QList<Frame>, pictures);
-
-    QTabWidget* pages = informationBook()->PageControl1;
-    QCOMPARE(pages->count(), 6);
-    QCOMPARE(pages->geometry(), QRect(24, 8, 977, 713));
-    QWidget* page = pages->widget(position);
-    QCOMPARE(page->objectName(), sheet);
-    QCOMPARE(pages->tabText(position), caption);
-    auto* box = page->findChild<platform::LineList*>(list);
-    QVERIFY(box);
-    QCOMPARE(box->geometry(), listRect);
-    const QStringList lines = linesOf(box);
-    QVERIFY(lines.size() > firstLineAt);
-    for (int blank = 0; blank < firstLineAt; ++blank)
-        QCOMPARE(lines[blank], QString());
-    QVERIFY2(lines[firstLineAt].startsWith(firstLine), qPrintable(lines[firstLineAt]));
     QCOMPARE(page->findChildren<platform::Picture*>().size(), pictures.size());
     for (const Frame& frame : pictures) {
         auto* picture = page->findChild<platform::Picture*>(frame.name);
