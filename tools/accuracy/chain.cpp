@@ -94,6 +94,22 @@ void finish(Outcome& o) {
     o.shown = estimate::SplitWaveError(o.estimate).Wavefront;
 }
 
+// Runs the program's estimate on the readings and the eye's variations of them; a set the
+// program refuses leaves the case unread.
+Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeErrors,
+                 const std::function<double(const std::vector<double>&)>& estimate) {
+    o.estimate = estimate(o.readings);
+    if (std::isnan(o.estimate)) {
+        o.problem = "refused";
+        return o;
+    }
+    o.closerOrWider = closerOrWider;
+    o.readable = true;
+    finish(o);
+    perturb(o, eyeErrors, estimate);
+    return o;
+}
+
 } // namespace
 
 double Setup::offset() const {
@@ -169,16 +185,7 @@ Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye,
             return NAN;
         }
     };
-    o.estimate = estimate(o.readings);
-    if (std::isnan(o.estimate)) {
-        o.problem = "refused";
-        return o;
-    }
-    o.closerOrWider = r.closerAtEdge();
-    o.readable = true;
-    finish(o);
-    perturb(o, {eye.fraction, eye.bands, eye.fraction}, estimate);
-    return o;
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, estimate);
 }
 
 Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye,
@@ -204,16 +211,7 @@ Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors&
             return NAN;
         }
     };
-    o.estimate = estimate(o.readings);
-    if (std::isnan(o.estimate)) {
-        o.problem = "refused";
-        return o;
-    }
-    o.closerOrWider = r.closerAtEdge();
-    o.readable = true;
-    finish(o);
-    perturb(o, {eye.fraction, eye.bands}, estimate);
-    return o;
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, estimate);
 }
 
 Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye,

@@ -18,6 +18,21 @@ QString fixed(double value, int decimals) {
     return text;
 }
 
+// The readings, the truth, the estimate, what the program shows and the eye's range, with
+// blanks where the picture could not be read.
+QByteArray outcomeColumns(const Outcome& o, int readings) {
+    QStringList columns;
+    for (int i = 0; i < readings; ++i)
+        columns << (o.readable ? fixed(o.readings[i], 4) : QString());
+    columns << fixed(o.truth, 4);
+    if (o.readable)
+        columns << fixed(o.estimate, 4) << fixed(o.shown, 4) << fixed(o.eyeLow, 4)
+                << fixed(o.eyeHigh, 4) << QString::number(o.refused);
+    else
+        columns << QString() << QString() << QString() << QString() << QString();
+    return columns.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
 QString percent(double share) {
     return QString::number(std::lround(100.0 * share)) + QStringLiteral("%");
 }
@@ -93,15 +108,7 @@ QByteArray edgeCsv(const std::vector<EdgeRow>& rows) {
                         s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
                         QString::fromStdString(o.problem))
                    .toUtf8();
-        if (o.readable)
-            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
-                       .arg(fixed(o.readings[0], 4), fixed(o.readings[1], 4),
-                            fixed(o.readings[2], 4), fixed(o.truth, 4), fixed(o.estimate, 4),
-                            fixed(o.shown, 4), fixed(o.eyeLow, 4), fixed(o.eyeHigh, 4))
-                       .arg(o.refused)
-                       .toUtf8();
-        else
-            csv += QStringLiteral(",,,%1,,,,,\n").arg(fixed(o.truth, 4)).toUtf8();
+        csv += outcomeColumns(o, 3);
     }
     return csv;
 }
@@ -118,15 +125,7 @@ QByteArray aberrationCsv(const std::vector<AberrationRow>& rows) {
                         s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
                         QString::fromStdString(o.problem))
                    .toUtf8();
-        if (o.readable)
-            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                       .arg(fixed(o.readings[0], 4), fixed(o.readings[1], 4), fixed(o.truth, 4),
-                            fixed(o.estimate, 4), fixed(o.shown, 4), fixed(o.eyeLow, 4),
-                            fixed(o.eyeHigh, 4))
-                       .arg(o.refused)
-                       .toUtf8();
-        else
-            csv += QStringLiteral(",,%1,,,,,\n").arg(fixed(o.truth, 4)).toUtf8();
+        csv += outcomeColumns(o, 2);
     }
     return csv;
 }
@@ -146,15 +145,7 @@ QByteArray defectCsv(const std::vector<DefectRow>& rows) {
                         s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
                         QString::fromStdString(o.problem), o.folded ? "yes" : "no")
                    .toUtf8();
-        if (o.readable)
-            csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                       .arg(fixed(o.readings[0], 4), fixed(o.readings[1], 4), fixed(o.truth, 4),
-                            fixed(o.estimate, 4), fixed(o.shown, 4), fixed(o.eyeLow, 4),
-                            fixed(o.eyeHigh, 4))
-                       .arg(o.refused)
-                       .toUtf8();
-        else
-            csv += QStringLiteral(",,%1,,,,,\n").arg(fixed(o.truth, 4)).toUtf8();
+        csv += outcomeColumns(o, 2);
     }
     return csv;
 }
