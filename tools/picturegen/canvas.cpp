@@ -60,24 +60,24 @@ static bool direction(QPointF from, QPointF to, QPointF& unit, QPointF& normal) 
 }
 
 Canvas::Canvas(int width, int height, bool blackGround, int scale)
-    : m_image(width * scale, height * scale, QImage::Format_RGB32), m_scale(scale) {
-    m_image.fill(blackGround ? Qt::black : Qt::white);
+    : image_(width * scale, height * scale, QImage::Format_RGB32), scale_(scale) {
+    image_.fill(blackGround ? Qt::black : Qt::white);
     // The painter then takes picture units and draws at the image's resolution.
-    m_image.setDevicePixelRatio(scale);
-    m_painter.begin(&m_image);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    image_.setDevicePixelRatio(scale);
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
     setInk(blackGround ? Qt::white : Qt::black);
 }
 
 void Canvas::setInk(QColor ink) {
-    m_ink = ink;
-    m_painter.setPen(QPen(ink, 1));
-    m_painter.setBrush(Qt::NoBrush);
+    ink_ = ink;
+    painter_.setPen(QPen(ink, 1));
+    painter_.setBrush(Qt::NoBrush);
 }
 
 bool Canvas::isWhite(int imageX, int imageY) const {
-    return qGray(m_image.pixel(imageX, imageY)) >= 128;
+    return qGray(image_.pixel(imageX, imageY)) >= 128;
 }
 
 void Canvas::setPixel(int x, int y, bool white) {
@@ -85,29 +85,29 @@ void Canvas::setPixel(int x, int y, bool white) {
 }
 
 void Canvas::dot(QPointF at, bool white) {
-    const int left = int(std::floor(at.x() * m_scale)), top = int(std::floor(at.y() * m_scale));
-    for (int y = top; y < top + m_scale; ++y)
-        for (int x = left; x < left + m_scale; ++x)
-            if (m_image.valid(x, y))
-                m_image.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
+    const int left = int(std::floor(at.x() * scale_)), top = int(std::floor(at.y() * scale_));
+    for (int y = top; y < top + scale_; ++y)
+        for (int x = left; x < left + scale_; ++x)
+            if (image_.valid(x, y))
+                image_.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
 }
 
 void Canvas::invertPixel(int x, int y) {
-    for (int iy = y * m_scale; iy < (y + 1) * m_scale; ++iy)
-        for (int ix = x * m_scale; ix < (x + 1) * m_scale; ++ix)
-            if (m_image.valid(ix, iy))
-                m_image.setPixel(ix, iy, isWhite(ix, iy) ? 0xff000000U : 0xffffffffU);
+    for (int iy = y * scale_; iy < (y + 1) * scale_; ++iy)
+        for (int ix = x * scale_; ix < (x + 1) * scale_; ++ix)
+            if (image_.valid(ix, iy))
+                image_.setPixel(ix, iy, isWhite(ix, iy) ? 0xff000000U : 0xffffffffU);
 }
 
 void Canvas::paintPixels(QRect area,
                          const std::function<bool(QPointF centre, QPoint pixel)>& white) {
-    const QRect pixels = QRect(area.topLeft() * m_scale, area.size() * m_scale) & m_image.rect();
+    const QRect pixels = QRect(area.topLeft() * scale_, area.size() * scale_) & image_.rect();
     for (int y = pixels.top(); y <= pixels.bottom(); ++y)
         for (int x = pixels.left(); x <= pixels.right(); ++x)
-            m_image.setPixel(x, y,
-                             white(QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale), QPoint(x, y))
-                                 ? 0xffffffffU
-                                 : 0xff000000U);
+            image_.setPixel(x, y,
+                            white(QPointF((x + 0.5) / scale_, (y + 0.5) / scale_), QPoint(x, y))
+                                ? 0xffffffffU
+                                : 0xff000000U);
 }
 
 void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
@@ -134,9 +134,9 @@ void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& v
 void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
                             double target, QRect area, bool halo) {
     // Worked out on image pixels; the line and its halo are one unit wide at any scale.
-    const QRect pixels = QRect(area.topLeft() * m_scale, area.size() * m_scale) & m_image.rect();
+    const QRect pixels = QRect(area.topLeft() * scale_, area.size() * scale_) & image_.rect();
     const auto mirrorAt = [&](int x, int y) {
-        return view.toMirror(QPointF((x + 0.5) / m_scale, (y + 0.5) / m_scale));
+        return view.toMirror(QPointF((x + 0.5) / scale_, (y + 0.5) / scale_));
     };
     // Which side of the target each pixel centre lies on, with a one-pixel border around.
     const int w = pixels.width() + 2, h = pixels.height() + 2;
@@ -162,14 +162,14 @@ void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorVi
         for (int y = from.y(); y < from.y() + size; ++y)
             for (int x = from.x(); x < from.x() + size; ++x)
                 if (pixels.contains(x, y))
-                    m_image.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
+                    image_.setPixel(x, y, white ? 0xffffffffU : 0xff000000U);
     };
-    const bool ink = m_ink == Qt::white;
+    const bool ink = ink_ == Qt::white;
     if (halo)
         for (const QPoint& p : line)
-            paint(p - QPoint(m_scale, m_scale), 3 * m_scale, !ink);
+            paint(p - QPoint(scale_, scale_), 3 * scale_, !ink);
     for (const QPoint& p : line)
-        paint(p, m_scale, ink);
+        paint(p, scale_, ink);
 }
 
 void Canvas::text(QPointF anchor, const QString& text, int pixelSize, Qt::Alignment align,
@@ -179,8 +179,8 @@ void Canvas::text(QPointF anchor, const QString& text, int pixelSize, Qt::Alignm
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
-    m_painter.setFont(font);
-    m_painter.setPen(QPen(m_ink, 1));
+    painter_.setFont(font);
+    painter_.setPen(QPen(ink_, 1));
     // A generous box around the anchor; the alignment picks which side of it the text hugs.
     const double big = 1000.0;
     QRectF box(anchor.x() - big, anchor.y() - big, 2 * big, 2 * big);
@@ -192,25 +192,25 @@ void Canvas::text(QPointF anchor, const QString& text, int pixelSize, Qt::Alignm
         box.setTop(anchor.y());
     if (align & Qt::AlignBottom)
         box.setBottom(anchor.y());
-    m_painter.drawText(box, int(align), text);
+    painter_.drawText(box, int(align), text);
 }
 
 void Canvas::line(QPointF from, QPointF to, int width) {
-    m_painter.setPen(QPen(m_ink, width, Qt::SolidLine, Qt::FlatCap));
-    m_painter.drawLine(from, to);
+    painter_.setPen(QPen(ink_, width, Qt::SolidLine, Qt::FlatCap));
+    painter_.drawLine(from, to);
 }
 
 void Canvas::polyline(const QPolygonF& points, int width) {
-    m_painter.setPen(QPen(m_ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_painter.drawPolyline(points);
+    painter_.setPen(QPen(ink_, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter_.drawPolyline(points);
 }
 
 void Canvas::frame(QRect inside) {
     const QRect outside = inside.adjusted(-1, -1, 1, 1);
-    m_painter.fillRect(QRect(outside.left(), outside.top(), outside.width(), 1), m_ink);
-    m_painter.fillRect(QRect(outside.left(), outside.bottom(), outside.width(), 1), m_ink);
-    m_painter.fillRect(QRect(outside.left(), inside.top(), 1, inside.height()), m_ink);
-    m_painter.fillRect(QRect(outside.right(), inside.top(), 1, inside.height()), m_ink);
+    painter_.fillRect(QRect(outside.left(), outside.top(), outside.width(), 1), ink_);
+    painter_.fillRect(QRect(outside.left(), outside.bottom(), outside.width(), 1), ink_);
+    painter_.fillRect(QRect(outside.left(), inside.top(), 1, inside.height()), ink_);
+    painter_.fillRect(QRect(outside.right(), inside.top(), 1, inside.height()), ink_);
 }
 
 void Canvas::dimension(QPointF a, QPointF b, int tick, int width) {
@@ -230,10 +230,10 @@ void Canvas::arrow(QPointF from, QPointF to, double headLength, int width) {
     const QPointF base = to - unit * headLength;
     QPolygonF head;
     head << to << base + normal * (headLength * 0.45) << base - normal * (headLength * 0.45);
-    m_painter.setPen(QPen(m_ink, 1));
-    m_painter.setBrush(m_ink);
-    m_painter.drawPolygon(head);
-    m_painter.setBrush(Qt::NoBrush);
+    painter_.setPen(QPen(ink_, 1));
+    painter_.setBrush(ink_);
+    painter_.drawPolygon(head);
+    painter_.setBrush(Qt::NoBrush);
 }
 
 void Canvas::dottedLine(QPointF from, QPointF to, double spacing) {
@@ -241,14 +241,14 @@ void Canvas::dottedLine(QPointF from, QPointF to, double spacing) {
     const double length = std::hypot(along.x(), along.y());
     const int dots = std::max(1, int(std::floor(length / spacing)));
     for (int i = 0; i <= dots; ++i)
-        dot(from + along * (double(i) / dots), m_ink == Qt::white);
+        dot(from + along * (double(i) / dots), ink_ == Qt::white);
 }
 
 void Canvas::dottedCircle(QPointF centre, double radius, double spacing) {
     const int dots = std::max(8, int(std::round(2.0 * M_PI * radius / spacing)));
     for (int i = 0; i < dots; ++i) {
         const double angle = 2.0 * M_PI * i / dots;
-        dot(centre + radius * QPointF(std::cos(angle), std::sin(angle)), m_ink == Qt::white);
+        dot(centre + radius * QPointF(std::cos(angle), std::sin(angle)), ink_ == Qt::white);
     }
 }
 
@@ -273,22 +273,22 @@ void Canvas::dashedPolyline(const QPolygonF& points, double dash, double gap) {
         for (int s = 0; s < steps; ++s) {
             const double phase = std::fmod(travelled + length * s / steps, period);
             if (phase < dash)
-                dot(a + (b - a) * (double(s) / steps), m_ink == Qt::white);
+                dot(a + (b - a) * (double(s) / steps), ink_ == Qt::white);
         }
         travelled += length;
     }
 }
 
 QImage Canvas::toMono() {
-    if (m_painter.isActive())
-        m_painter.end();
-    QImage mono(m_image.size(), QImage::Format_Mono);
+    if (painter_.isActive())
+        painter_.end();
+    QImage mono(image_.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     // A new image's memory is not cleared, and the spare bits at the end of each row would
     // otherwise reach the file and make it differ from run to run.
     mono.fill(0);
-    for (int y = 0; y < m_image.height(); ++y)
-        for (int x = 0; x < m_image.width(); ++x)
+    for (int y = 0; y < image_.height(); ++y)
+        for (int x = 0; x < image_.width(); ++x)
             mono.setPixel(x, y, isWhite(x, y) ? 1 : 0);
     return mono;
 }

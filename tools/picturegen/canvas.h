@@ -45,10 +45,10 @@ class Canvas {
 public:
     Canvas(int width, int height, bool blackGround = false, int scale = 1);
 
-    QPainter& painter() { return m_painter; }
-    int width() const { return m_image.width() / m_scale; }
-    int height() const { return m_image.height() / m_scale; }
-    QColor ink() const { return m_ink; }
+    QPainter& painter() { return painter_; }
+    int width() const { return image_.width() / scale_; }
+    int height() const { return image_.height() / scale_; }
+    QColor ink() const { return ink_; }
 
     // Ink is what lines and labels are drawn with: black, or white on a black ground.
     void setInk(QColor ink);
@@ -95,10 +95,10 @@ public:
 private:
     bool isWhite(int imageX, int imageY) const;
 
-    QImage m_image;
-    int m_scale;
-    QPainter m_painter;
-    QColor m_ink;
+    QImage image_;
+    int scale_;
+    QPainter painter_;
+    QColor ink_;
 };
 
 // A deterministic value in [0, 1) for a pixel; drives stipple and grain.

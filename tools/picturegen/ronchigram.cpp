@@ -45,13 +45,13 @@ double offsetForLinePairs(const Surface& surface, double period, double linePair
 
 Ronchigram::Ronchigram(Surface surface, double period, double offset, AxisBand axisBand,
                        Trace trace)
-    : m_surface(std::move(surface)), m_period(period), m_offset(offset), m_axisBand(axisBand),
-      m_trace(trace) {}
+    : surface_(std::move(surface)), period_(period), offset_(offset), axisBand_(axisBand),
+      trace_(trace) {}
 
 double Ronchigram::fringe(double x, double y) const {
-    const double u = m_trace == Trace::Exact ? crossingExact(m_surface, m_offset, x, y)
-                                             : crossingFirstOrder(m_surface, m_offset, x, y);
-    return u / m_period;
+    const double u = trace_ == Trace::Exact ? crossingExact(surface_, offset_, x, y)
+                                            : crossingFirstOrder(surface_, offset_, x, y);
+    return u / period_;
 }
 
 int Ronchigram::stripe(double x, double y) const {
@@ -59,10 +59,10 @@ int Ronchigram::stripe(double x, double y) const {
 }
 
 Tone Ronchigram::tone(double x, double y) const {
-    if (!m_surface.contains(x, y))
+    if (!surface_.contains(x, y))
         return Tone::Outside;
     const bool axisTone = stripe(x, y) % 2 == 0;
-    const bool bright = axisTone == (m_axisBand == AxisBand::Bright);
+    const bool bright = axisTone == (axisBand_ == AxisBand::Bright);
     return bright ? Tone::Bright : Tone::Dark;
 }
 

@@ -30,10 +30,10 @@ public:
     Ronchigram(Surface surface, double period, double offset, AxisBand axisBand = AxisBand::Bright,
                Trace trace = Trace::Exact);
 
-    const Surface& surface() const { return m_surface; }
-    double period() const { return m_period; }
-    double offset() const { return m_offset; }
-    AxisBand axisBand() const { return m_axisBand; }
+    const Surface& surface() const { return surface_; }
+    double period() const { return period_; }
+    double offset() const { return offset_; }
+    AxisBand axisBand() const { return axisBand_; }
 
     // The grating crossing in periods, u / p. Whole numbers are the middles of the bands of the
     // kind that lies on the axis, half numbers the middles of the other kind.
@@ -50,11 +50,11 @@ public:
     double solveRow(double target, double y, double xFrom, double xTo) const;
 
 private:
-    Surface m_surface;
-    double m_period;
-    double m_offset;
-    AxisBand m_axisBand;
-    Trace m_trace;
+    Surface surface_;
+    double period_;
+    double offset_;
+    AxisBand axisBand_;
+    Trace trace_;
 };
 
 } // namespace ronchi

@@ -10,15 +10,15 @@ namespace {
 // A height error that depends only on the distance rho from its centre (x0, y0).
 class RoundError : public HeightError {
 public:
-    RoundError(double x0, double y0) : m_x0(x0), m_y0(y0) {}
+    RoundError(double x0, double y0) : x0_(x0), y0_(y0) {}
 
     double height(double x, double y) const override {
-        return profile(std::hypot(x - m_x0, y - m_y0));
+        return profile(std::hypot(x - x0_, y - y0_));
     }
 
     Slope slope(double x, double y) const override {
-        const double dx = x - m_x0;
-        const double dy = y - m_y0;
+        const double dx = x - x0_;
+        const double dy = y - y0_;
         const double rho = std::hypot(dx, dy);
         if (rho == 0.0)
             return {};
@@ -31,102 +31,100 @@ protected:
     virtual double profileSlope(double rho) const = 0;
 
 private:
-    double m_x0;
-    double m_y0;
+    double x0_;
+    double y0_;
 };
 
 class TurnedEdge : public RoundError {
 public:
     TurnedEdge(double start, double width, double depth, double power)
-        : RoundError(0.0, 0.0), m_start(start), m_width(width), m_depth(depth), m_power(power) {}
+        : RoundError(0.0, 0.0), start_(start), width_(width), depth_(depth), power_(power) {}
 
 protected:
     double profile(double r) const override {
-        return r <= m_start ? 0.0 : -m_depth * std::pow((r - m_start) / m_width, m_power);
+        return r <= start_ ? 0.0 : -depth_ * std::pow((r - start_) / width_, power_);
     }
     double profileSlope(double r) const override {
-        return r <= m_start
+        return r <= start_
                    ? 0.0
-                   : -m_depth * m_power * std::pow((r - m_start) / m_width, m_power - 1) / m_width;
+                   : -depth_ * power_ * std::pow((r - start_) / width_, power_ - 1) / width_;
     }
 
 private:
-    double m_start, m_width, m_depth, m_power;
+    double start_, width_, depth_, power_;
 };
 
 class CentralSphere : public RoundError {
 public:
     CentralSphere(double junction, double depth)
-        : RoundError(0.0, 0.0), m_junction(junction), m_depth(depth) {}
+        : RoundError(0.0, 0.0), junction_(junction), depth_(depth) {}
 
 protected:
     double profile(double r) const override {
-        return r >= m_junction ? 0.0 : -m_depth * (1.0 - (r * r) / (m_junction * m_junction));
+        return r >= junction_ ? 0.0 : -depth_ * (1.0 - (r * r) / (junction_ * junction_));
     }
     double profileSlope(double r) const override {
-        return r >= m_junction ? 0.0 : 2.0 * m_depth * r / (m_junction * m_junction);
+        return r >= junction_ ? 0.0 : 2.0 * depth_ * r / (junction_ * junction_);
     }
 
 private:
-    double m_junction, m_depth;
+    double junction_, depth_;
 };
 
 class RaisedZone : public RoundError {
 public:
     RaisedZone(double centre, double halfWidth, double height)
-        : RoundError(0.0, 0.0), m_centre(centre), m_halfWidth(halfWidth), m_height(height) {}
+        : RoundError(0.0, 0.0), centre_(centre), halfWidth_(halfWidth), height_(height) {}
 
 protected:
     double profile(double r) const override {
         const double c = std::cos(phase(r));
-        return std::abs(r - m_centre) >= m_halfWidth ? 0.0 : m_height * c * c;
+        return std::abs(r - centre_) >= halfWidth_ ? 0.0 : height_ * c * c;
     }
     double profileSlope(double r) const override {
-        if (std::abs(r - m_centre) >= m_halfWidth)
+        if (std::abs(r - centre_) >= halfWidth_)
             return 0.0;
-        return -m_height * std::sin(2.0 * phase(r)) * M_PI / (2.0 * m_halfWidth);
+        return -height_ * std::sin(2.0 * phase(r)) * M_PI / (2.0 * halfWidth_);
     }
 
 private:
-    double phase(double r) const { return M_PI * (r - m_centre) / (2.0 * m_halfWidth); }
-    double m_centre, m_halfWidth, m_height;
+    double phase(double r) const { return M_PI * (r - centre_) / (2.0 * halfWidth_); }
+    double centre_, halfWidth_, height_;
 };
 
 class GaussianBump : public RoundError {
 public:
     GaussianBump(double x0, double y0, double radius, double height)
-        : RoundError(x0, y0), m_radius(radius), m_height(height) {}
+        : RoundError(x0, y0), radius_(radius), height_(height) {}
 
 protected:
     double profile(double rho) const override {
-        return m_height * std::exp(-(rho * rho) / (m_radius * m_radius));
+        return height_ * std::exp(-(rho * rho) / (radius_ * radius_));
     }
     double profileSlope(double rho) const override {
-        return -2.0 * rho / (m_radius * m_radius) * profile(rho);
+        return -2.0 * rho / (radius_ * radius_) * profile(rho);
     }
 
 private:
-    double m_radius, m_height;
+    double radius_, height_;
 };
 
 class Quartic : public RoundError {
 public:
-    Quartic(double a, double edgeHeight) : RoundError(0.0, 0.0), m_a(a), m_edge(edgeHeight) {}
+    Quartic(double a, double edgeHeight) : RoundError(0.0, 0.0), a_(a), edge_(edgeHeight) {}
 
 protected:
-    double profile(double r) const override { return m_edge * std::pow(r / m_a, 4); }
-    double profileSlope(double r) const override {
-        return 4.0 * m_edge * std::pow(r / m_a, 3) / m_a;
-    }
+    double profile(double r) const override { return edge_ * std::pow(r / a_, 4); }
+    double profileSlope(double r) const override { return 4.0 * edge_ * std::pow(r / a_, 3) / a_; }
 
 private:
-    double m_a, m_edge;
+    double a_, edge_;
 };
 
 } // namespace
 
 Surface::Surface(double diameter, double radiusOfCurvature, double conic)
-    : m_diameter(diameter), m_radius(radiusOfCurvature), m_conic(conic) {
+    : diameter_(diameter), radius_(radiusOfCurvature), conic_(conic) {
     if (diameter <= 0.0 || radiusOfCurvature <= 0.0)
         throw std::invalid_argument("mirror diameter and radius must be positive");
 }
@@ -136,35 +134,35 @@ bool Surface::contains(double x, double y) const {
 }
 
 Surface& Surface::add(std::shared_ptr<const HeightError> error) {
-    m_errors.push_back(std::move(error));
+    errors_.push_back(std::move(error));
     return *this;
 }
 
 double Surface::sag(double x, double y) const {
     const double r2 = x * x + y * y;
     const double conicSag =
-        r2 / (m_radius * (1.0 + std::sqrt(1.0 - (1.0 + m_conic) * r2 / (m_radius * m_radius))));
+        r2 / (radius_ * (1.0 + std::sqrt(1.0 - (1.0 + conic_) * r2 / (radius_ * radius_))));
     return conicSag + error(x, y);
 }
 
 Slope Surface::sagSlope(double x, double y) const {
     // d(sag)/dr = r / sqrt(R² - (1 + K) r²), split into its x and y parts.
     const double r2 = x * x + y * y;
-    const double perRadius = 1.0 / std::sqrt(m_radius * m_radius - (1.0 + m_conic) * r2);
+    const double perRadius = 1.0 / std::sqrt(radius_ * radius_ - (1.0 + conic_) * r2);
     const Slope e = errorSlope(x, y);
     return {x * perRadius + e.dx, y * perRadius + e.dy};
 }
 
 double Surface::error(double x, double y) const {
     double sum = 0.0;
-    for (const auto& e : m_errors)
+    for (const auto& e : errors_)
         sum += e->height(x, y);
     return sum;
 }
 
 Slope Surface::errorSlope(double x, double y) const {
     Slope sum;
-    for (const auto& e : m_errors) {
+    for (const auto& e : errors_) {
         const Slope s = e->slope(x, y);
         sum.dx += s.dx;
         sum.dy += s.dy;

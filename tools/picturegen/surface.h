@@ -25,10 +25,10 @@ class Surface {
 public:
     Surface(double diameter, double radiusOfCurvature, double conic = 0.0);
 
-    double diameter() const { return m_diameter; }
-    double apertureRadius() const { return m_diameter / 2.0; }
-    double radiusOfCurvature() const { return m_radius; }
-    double conic() const { return m_conic; }
+    double diameter() const { return diameter_; }
+    double apertureRadius() const { return diameter_ / 2.0; }
+    double radiusOfCurvature() const { return radius_; }
+    double conic() const { return conic_; }
     bool contains(double x, double y) const;
 
     // Adds a height error built by one of the functions below; returns *this for chaining.
@@ -40,10 +40,10 @@ public:
     Slope errorSlope(double x, double y) const;
 
 private:
-    double m_diameter;
-    double m_radius;
-    double m_conic;
-    std::vector<std::shared_ptr<const HeightError>> m_errors;
+    double diameter_;
+    double radius_;
+    double conic_;
+    std::vector<std::shared_ptr<const HeightError>> errors_;
 };
 
 // The height errors below take their positions and widths as fractions of the aperture radius
