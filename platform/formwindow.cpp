@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+#include <QCloseEvent>
+
 namespace platform {
 
 namespace {
@@ -46,6 +48,11 @@ FormWindow::FormWindow(const FormTraits& traits) : QWidget(nullptr), traits_(tra
         setFixedSize(client);
     if (traits.maximized)
         setWindowState(Qt::WindowMaximized);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    hide();
+    event->ignore(); // an accepted close would destroy the native window
 }
 
 void FormWindow::showScreen() {

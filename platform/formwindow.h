@@ -44,6 +44,14 @@ public:
 
     const FormTraits& traits() const { return traits_; }
 
+protected:
+    // The close command (the title bar's close button, Alt+F4, close()) only
+    // hides the screen. Qt would otherwise destroy its native window, and
+    // every later showing would build a new one; each destroyed window that
+    // had the focus leaves Qt's focus connection to it behind, about 170
+    // bytes per opening.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     FormTraits traits_;
 };
