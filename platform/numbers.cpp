@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,18 @@ std::string restyleExponent(const std::string& written, int exponentDigits) {
     while (static_cast<int>(digits.size()) < exponentDigits)
         digits.insert(0, "0");
     return mantissa + 'E' + (negative ? "-" : "") + digits;
+}
+
+// The value of a signed run of exponent digits, leading zeros and all. Past
+// 10^17 only the sign matters, so the value stops growing there and a
+// thousand-digit exponent cannot overflow.
+long long exponentValue(std::string_view exponent) {
+    constexpr long long kCap = 100'000'000'000'000'000;
+    long long value = 0;
+    for (const char c : exponent)
+        if (isDigit(c))
+            value = std::min(value * 10 + (c - '0'), kCap);
+    return !exponent.empty() && exponent[0] == '-' ? -value : value;
 }
 
 std::string withSeparator(std::string text, std::string_view decimalSeparator) {
@@ -91,14 +104,16 @@ double textToFloat(std::string_view text, std::string_view decimalSeparator) {
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too large or too small: the power of ten of the first significant
-        // digit tells which. Only the first digits of a huge exponent matter.
+        // digit tells which, counted with the whole exponent.
         const auto lead = integer.find_first_not_of('0');
-        const long leadPower = lead != std::string::npos
-                                   ? static_cast<long>(integer.size() - lead) - 1
-                                   : -static_cast<long>(fraction.find_first_not_of('0')) - 1;
-        const long power =
-            exponent.empty() ? 0 : std::strtol(exponent.substr(0, 8).c_str(), nullptr, 10);
-        if (leadPower + power > 0)
+        const auto fractionLead = fraction.find_first_not_of('0');
+        long long leadPower = 0;
+        if (lead != std::string::npos)
+            leadPower = static_cast<long long>(integer.size() - lead) - 1;
+        else if (fractionLead != std::string::npos)
+            leadPower = -static_cast<long long>(fractionLead) - 1;
+        const bool zero = lead == std::string::npos && fractionLead == std::string::npos;
+        if (!zero && leadPower + exponentValue(exponent) > 0)
             throw PlatformError(kOverflow);
         value = 0.0; // too small for a double
     } else if (error != std::errc() || end != ascii.data() + ascii.size()) {

@@ -187,6 +187,8 @@ void EstimatesTest::calculate_data() {
     row("local F-number 8", IsolatedDefect, "0.2", "8", 0, {0}, {"1.2", "0.2"},
         resultLine("-2.600", "-1.300"));
     row("local blank", IsolatedDefect, "0.2", "10", 0, {0}, {"0.5", ""}, none, kMissingLocal);
+    row("local F-number with a zero-padded huge exponent", IsolatedDefect, "0.2", "1e00000000309",
+        0, {0}, {"0.5", "0.1"}, none, none, "Floating point overflow.");
     row("local wavelength 0", IsolatedDefect, "0.2", "10", 0, {0}, {"0.5", "0.1"}, none, none,
         "Floating point division by zero.", "0");
 
