@@ -16,8 +16,26 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The message quotes the text as typed. Beyond kQuotedCharacters characters
+// (UTF-8 sequences, as the cells hold) it quotes only the first ones and an
+// ellipsis: no one types that much, and laying out a box around a pasted
+// megabyte takes seconds.
+constexpr std::size_t kQuotedCharacters = 200;
+
+std::string quoted(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue; // continues a character
+        if (characters == kQuotedCharacters)
+            return std::string(text.substr(0, i)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
+        ++characters;
+    }
+    return std::string(text);
+}
+
 [[noreturn]] void throwNotANumber(std::string_view text) {
-    throw PlatformError("'" + std::string(text) + "' is not a valid floating point value");
+    throw PlatformError("'" + quoted(text) + "' is not a valid floating point value");
 }
 
 // Splits a number that std::to_chars wrote ("1.5e+20", "0.55") into its

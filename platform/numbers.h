@@ -13,7 +13,8 @@ namespace platform {
 // Throws PlatformError "'TEXT' is not a valid floating point value" for any
 // other text and "Floating point overflow" for a value beyond a double;
 // a value too small for a double becomes 0. The exponent counts in full,
-// leading zeros and all.
+// leading zeros and all. A text of more than 200 characters is quoted by its
+// first 200 and an ellipsis.
 double textToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // General format: at most `precision` significant digits, no trailing zeros,

@@ -75,6 +75,18 @@ void NumbersTest::textToFloat_data() {
     rejected("space inside", "1 5", ".");
     rejected("non-Latin digits", "١٢", ".");
     rejected("sign only", "-", ".");
+    const auto rejectedText = [&](const char* name, const QString& text, const QString& quoted) {
+        QTest::newRow(name) << text << "." << 0.0 << notANumber.arg(quoted);
+    };
+    const QString nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+    rejectedText("NUL inside", nul, nul);
+    const QString x200(200, QLatin1Char('x'));
+    rejectedText("200 characters quoted whole", x200, x200);
+    rejectedText("201 characters cut", x200 + "y", x200 + QChar(0x2026));
+    rejectedText("cell limit cut", QString(32767, QLatin1Char('7')) + "x",
+                 QString(200, QLatin1Char('7')) + QChar(0x2026));
+    const QString wide(300, QChar(0x00E9)); // two bytes each in UTF-8
+    rejectedText("cut between characters", wide, wide.left(200) + QChar(0x2026));
 
     QTest::newRow("too large") << "1e400"
                                << "." << 0.0 << "Floating point overflow";
@@ -118,7 +130,7 @@ void NumbersTest::textToFloat() {
         QVERIFY2(error.isEmpty(), "the text was accepted");
         QCOMPARE(result, value);
     } catch (const PlatformError& failure) {
-        QCOMPARE(QString::fromStdString(failure.what()), error);
+        QCOMPARE(QString::fromStdString(failure.message()), error);
     }
 }
 
@@ -256,7 +268,7 @@ void NumbersTest::readBack() {
         QVERIFY2(error.isEmpty(), text.c_str());
         QCOMPARE(write(read), text);
     } catch (const PlatformError& failure) {
-        QCOMPARE(QString::fromStdString(failure.what()), error);
+        QCOMPARE(QString::fromStdString(failure.message()), error);
     }
 }
 
