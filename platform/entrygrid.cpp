@@ -14,6 +14,9 @@ namespace {
 constexpr int kColumnWidth = 48;
 constexpr int kRowHeight = 28;
 constexpr int kGridLine = 1;
+// Far more characters than a cell shows. A longer text is drawn from its
+// start only: eliding a pasted page took 10 ms at every repaint.
+constexpr qsizetype kDrawnCharacters = 256;
 
 } // namespace
 
@@ -30,6 +33,12 @@ public:
         grid_->editorRow_ = index.row();
         Q_UNUSED(option);
         return editor;
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > kDrawnCharacters)
+            option->text.truncate(kDrawnCharacters);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
