@@ -46,24 +46,27 @@ void check(bool holds, const char* what, std::string_view detail) {
 
 const std::string kNotANumber = "' is not a valid floating point value";
 
-// The message for a rejected text: the text quoted whole, or its first 200
-// characters and an ellipsis.
+// The message for a rejected text: the text quoted whole, or beyond 200
+// characters (UTF-8 sequences) its first 200 and an ellipsis.
 void checkNotANumberMessage(const std::string& message, std::string_view text) {
     check(message.size() > kNotANumber.size() && message.front() == '\'' &&
               message.ends_with(kNotANumber),
           "not-a-number message form", message);
     const std::string_view quoted =
         std::string_view(message).substr(1, message.size() - 1 - kNotANumber.size());
-    if (quoted == text)
-        return;
-    constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-    check(quoted.ends_with(kEllipsis), "quoted text neither whole nor cut", message);
-    const std::string_view kept = quoted.substr(0, quoted.size() - kEllipsis.size());
-    check(text.starts_with(kept), "cut text is not the text's start", message);
     std::size_t characters = 0;
-    for (const char c : kept)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    check(characters == 200, "cut text is not 200 characters", message);
+    std::size_t cut = text.size(); // where the 201st character starts
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (++characters == 201)
+            cut = i;
+    }
+    if (characters <= 200)
+        check(quoted == text, "text not quoted whole", message);
+    else
+        check(quoted == std::string(text.substr(0, cut)) + "\xE2\x80\xA6",
+              "long text not cut to 200 characters and an ellipsis", message);
 }
 
 // Reads a text as a cell does: a value, or the platform message.
@@ -167,9 +170,9 @@ struct Input {
     char estimate = 'T';
     int firstChoice = -1;
     int secondChoice = -1;
-    int position = -1; // 0 inside, 1 outside
-    std::string separator = ".";
-    std::vector<std::string> texts; // wavelength, spacing, F-number, cells
+    int position = -1;                // 0 inside, 1 outside
+    std::string_view separator = "."; // a literal: "." or ","
+    std::vector<std::string> texts;   // wavelength, spacing, F-number, cells
 };
 
 Input parse(std::string_view data) {
