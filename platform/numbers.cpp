@@ -16,19 +16,24 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The message quotes the text as typed. Beyond kQuotedCharacters characters
-// (UTF-8 sequences, as the cells hold) it quotes only the first ones and an
-// ellipsis: no one types that much, and laying out a box around a pasted
-// megabyte takes seconds.
-constexpr std::size_t kQuotedCharacters = 200;
+// The message quotes the text as typed, up to kQuotedWhole characters (UTF-8
+// sequences, as the cells hold). A longer text, which no one types, is quoted
+// by its first kQuotedStart characters and an ellipsis: laying out a box
+// around a pasted megabyte took seconds, and the start stays short enough for
+// the box to show the ellipsis and the closing quote on its first line.
+constexpr std::size_t kQuotedWhole = 200;
+constexpr std::size_t kQuotedStart = 60;
 
 std::string quoted(std::string_view text) {
     std::size_t characters = 0;
+    std::size_t start = text.size(); // where character kQuotedStart + 1 begins
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
             continue; // continues a character
-        if (characters == kQuotedCharacters)
-            return std::string(text.substr(0, i)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
+        if (characters == kQuotedStart)
+            start = i;
+        if (characters == kQuotedWhole)
+            return std::string(text.substr(0, start)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
         ++characters;
     }
     return std::string(text);

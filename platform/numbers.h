@@ -14,7 +14,7 @@ namespace platform {
 // other text and "Floating point overflow" for a value beyond a double;
 // a value too small for a double becomes 0. The exponent counts in full,
 // leading zeros and all. A text of more than 200 characters is quoted by its
-// first 200 and an ellipsis.
+// first 60 and an ellipsis.
 double textToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // General format: at most `precision` significant digits, no trailing zeros,

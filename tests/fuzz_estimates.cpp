@@ -47,7 +47,7 @@ void check(bool holds, const char* what, std::string_view detail) {
 const std::string kNotANumber = "' is not a valid floating point value";
 
 // The message for a rejected text: the text quoted whole, or beyond 200
-// characters (UTF-8 sequences) its first 200 and an ellipsis.
+// characters (UTF-8 sequences) its first 60 and an ellipsis.
 void checkNotANumberMessage(const std::string& message, std::string_view text) {
     check(message.size() > kNotANumber.size() && message.front() == '\'' &&
               message.ends_with(kNotANumber),
@@ -55,18 +55,18 @@ void checkNotANumberMessage(const std::string& message, std::string_view text) {
     const std::string_view quoted =
         std::string_view(message).substr(1, message.size() - 1 - kNotANumber.size());
     std::size_t characters = 0;
-    std::size_t cut = text.size(); // where the 201st character starts
+    std::size_t cut = text.size(); // where the 61st character starts
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
             continue;
-        if (++characters == 201)
+        if (++characters == 61)
             cut = i;
     }
     if (characters <= 200)
         check(quoted == text, "text not quoted whole", message);
     else
         check(quoted == std::string(text.substr(0, cut)) + "\xE2\x80\xA6",
-              "long text not cut to 200 characters and an ellipsis", message);
+              "long text not cut to 60 characters and an ellipsis", message);
 }
 
 // Reads a text as a cell does: a value, or the platform message.

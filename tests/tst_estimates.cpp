@@ -292,7 +292,7 @@ void EstimatesTest::pastedText_data() {
     QTest::newRow("NUL inside") << nul << notANumber.arg(nul);
     QTest::newRow("as much as a cell holds")
         << QString(40000, QLatin1Char('x'))
-        << notANumber.arg(QString(200, QLatin1Char('x')) + QChar(0x2026));
+        << notANumber.arg(QString(60, QLatin1Char('x')) + QChar(0x2026));
 }
 
 void EstimatesTest::pastedText() {

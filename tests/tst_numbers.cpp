@@ -82,11 +82,11 @@ void NumbersTest::textToFloat_data() {
     rejectedText("NUL inside", nul, nul);
     const QString x200(200, QLatin1Char('x'));
     rejectedText("200 characters quoted whole", x200, x200);
-    rejectedText("201 characters cut", x200 + "y", x200 + QChar(0x2026));
+    rejectedText("201 characters cut", "y" + x200, "y" + x200.left(59) + QChar(0x2026));
     rejectedText("cell limit cut", QString(32767, QLatin1Char('7')) + "x",
-                 QString(200, QLatin1Char('7')) + QChar(0x2026));
+                 QString(60, QLatin1Char('7')) + QChar(0x2026));
     const QString wide(300, QChar(0x00E9)); // two bytes each in UTF-8
-    rejectedText("cut between characters", wide, wide.left(200) + QChar(0x2026));
+    rejectedText("cut between characters", wide, wide.left(60) + QChar(0x2026));
 
     QTest::newRow("too large") << "1e400"
                                << "." << 0.0 << "Floating point overflow";
