@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +9,15 @@ namespace platform {
 // A failure that ends a click handler: the message goes into the error box.
 class PlatformError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PlatformError(const std::string& message)
+        : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+    // The whole message. what() ends at the first NUL character, and a
+    // message that quotes an entry may hold one.
+    const std::string& message() const { return *message_; }
+
+private:
+    std::shared_ptr<const std::string> message_; // shared: copying an exception never throws
 };
 
 inline const char* const kDivisionByZero = "Floating point division by zero";

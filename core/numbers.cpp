@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,8 +16,31 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The message quotes the text as typed, up to kQuotedWhole characters (UTF-8
+// sequences, as the cells hold). A longer text, which no one types, is quoted
+// by its first kQuotedStart characters and an ellipsis: laying out a box
+// around a pasted megabyte took seconds, and the start stays short enough for
+// the box to show the ellipsis and the closing quote on its first line.
+constexpr std::size_t kQuotedWhole = 200;
+constexpr std::size_t kQuotedStart = 60;
+
+std::string quoted(std::string_view text) {
+    std::size_t characters = 0;
+    std::size_t start = text.size(); // where character kQuotedStart + 1 begins
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue; // continues a character
+        if (characters == kQuotedStart)
+            start = i;
+        if (characters == kQuotedWhole)
+            return std::string(text.substr(0, start)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
+        ++characters;
+    }
+    return std::string(text);
+}
+
 [[noreturn]] void throwNotANumber(std::string_view text) {
-    throw PlatformError("'" + std::string(text) + "' is not a valid floating point value");
+    throw PlatformError("'" + quoted(text) + "' is not a valid floating point value");
 }
 
 // Splits a number that std::to_chars wrote ("1.5e+20", "0.55") into its
@@ -33,6 +57,18 @@ std::string restyleExponent(const std::string& written, int exponentDigits) {
     while (static_cast<int>(digits.size()) < exponentDigits)
         digits.insert(0, "0");
     return mantissa + 'E' + (negative ? "-" : "") + digits;
+}
+
+// The value of a signed run of exponent digits, leading zeros and all. Past
+// 10^17 only the sign matters, so the value stops growing there and a
+// thousand-digit exponent cannot overflow.
+long long exponentValue(std::string_view exponent) {
+    constexpr long long kCap = 100'000'000'000'000'000;
+    long long value = 0;
+    for (const char c : exponent)
+        if (isDigit(c))
+            value = std::min(value * 10 + (c - '0'), kCap);
+    return !exponent.empty() && exponent[0] == '-' ? -value : value;
 }
 
 std::string withSeparator(std::string text, std::string_view decimalSeparator) {
@@ -91,14 +127,16 @@ double textToFloat(std::string_view text, std::string_view decimalSeparator) {
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
         // Too large or too small: the power of ten of the first significant
-        // digit tells which. Only the first digits of a huge exponent matter.
+        // digit tells which, counted with the whole exponent.
         const auto lead = integer.find_first_not_of('0');
-        const long leadPower = lead != std::string::npos
-                                   ? static_cast<long>(integer.size() - lead) - 1
-                                   : -static_cast<long>(fraction.find_first_not_of('0')) - 1;
-        const long power =
-            exponent.empty() ? 0 : std::strtol(exponent.substr(0, 8).c_str(), nullptr, 10);
-        if (leadPower + power > 0)
+        const auto fractionLead = fraction.find_first_not_of('0');
+        long long leadPower = 0;
+        if (lead != std::string::npos)
+            leadPower = static_cast<long long>(integer.size() - lead) - 1;
+        else if (fractionLead != std::string::npos)
+            leadPower = -static_cast<long long>(fractionLead) - 1;
+        const bool zero = lead == std::string::npos && fractionLead == std::string::npos;
+        if (!zero && leadPower + exponentValue(exponent) > 0)
             throw PlatformError(kOverflow);
         value = 0.0; // too small for a double
     } else if (error != std::errc() || end != ascii.data() + ascii.size()) {

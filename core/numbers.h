@@ -12,12 +12,18 @@ namespace platform {
 // with an optional decimal separator, an optional exponent, plain spaces.
 // Throws PlatformError "'TEXT' is not a valid floating point value" for any
 // other text and "Floating point overflow" for a value beyond a double;
-// a value too small for a double becomes 0.
+// a value too small for a double becomes 0. The exponent counts in full,
+// leading zeros and all. A text of more than 200 characters is quoted by its
+// first 60 and an ellipsis.
 double textToFloat(std::string_view text, std::string_view decimalSeparator);
 
 // General format: at most `precision` significant digits, no trailing zeros,
 // scientific form ("1E15", "1E-5") only for very large or small values, the
-// exponent padded with zeros to `exponentDigits`.
+// exponent padded with zeros to `exponentDigits`. The text reads back through
+// textToFloat as the number it shows, with one exception: a double within half
+// a unit of the last written digit of the largest double (1.79769313486232E308
+// with 15 digits) is written rounded up beyond the double range, and its text
+// reads back as "Floating point overflow", as it always has.
 std::string formatGeneral(double value, int precision, std::string_view decimalSeparator,
                           int exponentDigits = 0);
 

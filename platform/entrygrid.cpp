@@ -15,6 +15,9 @@ namespace {
 constexpr int kColumnWidth = 48;
 constexpr int kRowHeight = 28;
 constexpr int kGridLine = 1;
+// Far more characters than a cell shows. A longer text is drawn from its
+// start only: eliding a pasted page took 10 ms at every repaint.
+constexpr qsizetype kDrawnCharacters = 256;
 
 } // namespace
 
@@ -52,6 +55,12 @@ public:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > kDrawnCharacters)
+            option->text.truncate(kDrawnCharacters);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override {

@@ -20,8 +20,10 @@ void showErrorBox(const QString& message) {
 void runHandler(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const PlatformError& failure) {
+        showErrorBox(QString::fromStdString(failure.message()));
     } catch (const std::exception& failure) {
-        showErrorBox(QString::fromStdString(failure.what()));
+        showErrorBox(QString::fromUtf8(failure.what()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -204,6 +205,11 @@ void FormWindow::showTargetOf(const char* controlName) {
     Q_ASSERT_X(target, controlName, "the control opens no screen of the program");
     if (target)
         target->showScreen();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    hide();
+    event->ignore(); // an accepted close would destroy the native window
 }
 
 void FormWindow::showScreen() {

@@ -45,6 +45,14 @@ protected:
     // clicks and sets their tab order. Answers the first control of that order.
     QWidget* buildRows(QWidget* parent, const std::vector<ControlData>& rows);
 
+protected:
+    // The close command (the title bar's close button, Alt+F4, close()) only
+    // hides the screen. Qt would otherwise destroy its native window, and
+    // every later showing would build a new one; each destroyed window that
+    // had the focus leaves Qt's focus connection to it behind, about 170
+    // bytes per opening.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void nameForScreenReaders(QWidget* widget, const ControlData& row);
     const ControlData* rowOf(const char* controlName) const;

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -56,6 +57,17 @@ inline void typeIntoCell(platform::EntryGrid* grid, int row, const QString& text
     // The first key opens the cell's editor; it replaces what the cell held.
     for (const QChar character : text)
         QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+}
+
+// Pastes into a cell the way a user does: type a character to open the
+// cell's editor, select it all, paste. Text that no keyboard gives (a NUL, a
+// whole page) reaches a cell this way.
+inline void pasteIntoCell(platform::EntryGrid* grid, int row, const QString& text) {
+    typeIntoCell(grid, row, QStringLiteral("0"));
+    QWidget* editor = QApplication::focusWidget();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
 }
 
 inline void choose(platform::RadioGroup* group, int index) {

@@ -90,6 +90,8 @@ private slots:
     void calculate();
     void typedTextCountsWithoutEnter();
     void refusalKeepsThePreviousResult();
+    void pastedText_data();
+    void pastedText();
     void changedEssentialDataCountsAtOnce();
     void commaLocale();
     void warningClosesWithOk();
@@ -187,6 +189,8 @@ void EstimatesTest::calculate_data() {
     row("local F-number 8", IsolatedDefect, "0.2", "8", 0, {0}, {"1.2", "0.2"},
         resultLine("-2.600", "-1.300"));
     row("local blank", IsolatedDefect, "0.2", "10", 0, {0}, {"0.5", ""}, none, kMissingLocal);
+    row("local F-number with a zero-padded huge exponent", IsolatedDefect, "0.2", "1e00000000309",
+        0, {0}, {"0.5", "0.1"}, none, none, "Floating point overflow.");
     row("local wavelength 0", IsolatedDefect, "0.2", "10", 0, {0}, {"0.5", "0.1"}, none, none,
         "Floating point division by zero.", "0");
 
@@ -278,6 +282,31 @@ void EstimatesTest::refusalKeepsThePreviousResult() {
     QCOMPARE(form->Label5->text(), computed);
     QCOMPARE(form->StringGrid1->text(2), QStringLiteral("0.2x"));
     QVERIFY(!fixture::warning()->isVisible());
+}
+
+void EstimatesTest::pastedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString notANumber = QStringLiteral("'%1' is not a valid floating point value.");
+    const QString nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+    QTest::newRow("NUL inside") << nul << notANumber.arg(nul);
+    QTest::newRow("as much as a cell holds")
+        << QString(40000, QLatin1Char('x'))
+        << notANumber.arg(QString(60, QLatin1Char('x')) + QChar(0x2026));
+}
+
+void EstimatesTest::pastedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    enterEssentialData("0.2", "10", 0);
+    auto* form = TRonchiSAestimateForm::instance();
+    choose(form->RadioGroup1, 0);
+    typeIntoCell(form->StringGrid1, 0, "0.25");
+    pasteIntoCell(form->StringGrid1, 1, text);
+    QVERIFY(form->StringGrid1->text(1).startsWith(text.left(3)));
+    const QString before = form->Label5->text();
+    QCOMPARE(clickAndCatchErrorBox(form->Button3).text, message);
+    QCOMPARE(form->Label5->text(), before);
 }
 
 void EstimatesTest::changedEssentialDataCountsAtOnce() {

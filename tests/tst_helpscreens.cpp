@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include <malloc.h>
+
 #include <memory>
 
 using namespace fixture;
@@ -76,6 +78,7 @@ private slots:
     void questionMarks_data();
     void questionMarks();
     void scrollPositionSurvivesHiding();
+    void reopeningAddsNothing();
     void helpLeavesTheEstimateUntouched();
 };
 
@@ -335,6 +338,32 @@ void HelpScreensTest::scrollPositionSurvivesHiding() {
     QVERIFY(help->isMaximized());
     QCOMPARE(box->verticalScrollBar()->value(), scrolled);
     QCOMPARE(box->currentRow(), row);
+}
+
+void HelpScreensTest::reopeningAddsNothing() {
+    // Closing hides a help screen and keeps its native window. Were the
+    // window destroyed, Qt would keep a connection to it for each time it had
+    // the focus, and memory would grow with every opening.
+    auto* help = TKestrovaWavelengthHelpForm::instance();
+    const auto openAndClose = [help] {
+        help->showScreen();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        help->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!help->isVisible());
+    };
+    openAndClose();
+    QVERIFY(help->windowHandle()->handle() != nullptr);
+
+    constexpr int kOpenings = 200;
+    const auto heapInUse = [] { return static_cast<long>(mallinfo2().uordblks); };
+    for (int opening = 0; opening < 20; ++opening)
+        openAndClose();
+    const long before = heapInUse();
+    for (int opening = 0; opening < kOpenings; ++opening)
+        openAndClose();
+    const long growth = heapInUse() - before;
+    QVERIFY2(growth < kOpenings * 8, qPrintable(QStringLiteral("%1 bytes more").arg(growth)));
 }
 
 void HelpScreensTest::helpLeavesTheEstimateUntouched() {

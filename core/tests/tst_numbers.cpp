@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace platform;
 
@@ -18,6 +19,8 @@ private slots:
     void formatGeneral();
     void formatFixed_data();
     void formatFixed();
+    void readBack_data();
+    void readBack();
     void fullStop_data();
     void fullStop();
 };
@@ -72,11 +75,49 @@ void NumbersTest::textToFloat_data() {
     rejected("space inside", "1 5", ".");
     rejected("non-Latin digits", "١٢", ".");
     rejected("sign only", "-", ".");
+    const auto rejectedText = [&](const char* name, const QString& text, const QString& quoted) {
+        QTest::newRow(name) << text << "." << 0.0 << notANumber.arg(quoted);
+    };
+    const QString nul = QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+    rejectedText("NUL inside", nul, nul);
+    const QString x200(200, QLatin1Char('x'));
+    rejectedText("200 characters quoted whole", x200, x200);
+    rejectedText("201 characters cut", "y" + x200, "y" + x200.left(59) + QChar(0x2026));
+    rejectedText("cell limit cut", QString(32767, QLatin1Char('7')) + "x",
+                 QString(60, QLatin1Char('7')) + QChar(0x2026));
+    const QString wide(300, QChar(0x00E9)); // two bytes each in UTF-8
+    rejectedText("cut between characters", wide, wide.left(60) + QChar(0x2026));
 
     QTest::newRow("too large") << "1e400"
                                << "." << 0.0 << "Floating point overflow";
     QTest::newRow("too large negative") << "-123456e999"
                                         << "." << 0.0 << "Floating point overflow";
+
+    // The whole exponent counts, however many leading zeros it has.
+    const QString overflow = QStringLiteral("Floating point overflow");
+    const QString zeros400(400, QLatin1Char('0'));
+    QTest::newRow("zero-padded exponent too large") << "1e+00000000400"
+                                                    << "." << 0.0 << overflow;
+    QTest::newRow("zero-padded exponent just too large") << "1e00000000309"
+                                                         << "." << 0.0 << overflow;
+    QTest::newRow("long zero-padded exponent") << "1e000000000400"
+                                               << "." << 0.0 << overflow;
+    QTest::newRow("many digits, zero-padded exponent makes it tiny")
+        << "1" + zeros400 + "e-00000000800"
+        << "." << 0.0 << QString();
+    QTest::newRow("many fraction zeros, zero-padded exponent makes it huge")
+        << "0." + zeros400 + "1e+00000000800"
+        << "." << 0.0 << overflow;
+    QTest::newRow("zero-padded exponent too small") << "1e-000000000400"
+                                                    << "." << 0.0 << QString();
+    QTest::newRow("exponent beyond any integer") << "1e99999999999999999999999"
+                                                 << "." << 0.0 << overflow;
+    QTest::newRow("negative exponent beyond any integer") << "-1e-99999999999999999999999"
+                                                          << "." << 0.0 << QString();
+    QTest::newRow("zero with an exponent beyond any integer") << "0.0e99999999999999999999999"
+                                                              << "." << 0.0 << QString();
+    QTest::newRow("many digits, in range") << "1" + zeros400 + "e-00000000390"
+                                           << "." << 1e10 << QString();
 }
 
 void NumbersTest::textToFloat() {
@@ -89,7 +130,7 @@ void NumbersTest::textToFloat() {
         QVERIFY2(error.isEmpty(), "the text was accepted");
         QCOMPARE(result, value);
     } catch (const PlatformError& failure) {
-        QCOMPARE(QString::fromStdString(failure.what()), error);
+        QCOMPARE(QString::fromStdString(failure.message()), error);
     }
 }
 
@@ -177,6 +218,58 @@ void NumbersTest::formatFixed() {
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(platform::formatFixed(value, 6, 3, separator.toStdString())),
              text);
+}
+
+void NumbersTest::readBack_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("fixed"); // false: the general format with 15 digits
+    QTest::addColumn<QString>("error");
+
+    using limits = std::numeric_limits<double>;
+    const auto general = [](const char* name, double value, const QString& error = {}) {
+        QTest::newRow(name) << value << false << error;
+    };
+    const auto fixed = [](const char* name, double value) {
+        QTest::newRow(name) << value << true << QString();
+    };
+    general("general 0.55", 0.55);
+    general("general third", 1.0 / 3);
+    general("general large", -2.5e20);
+    general("general small", 1e-5);
+    general("general smallest normal", limits::min());
+    general("general smallest subnormal", limits::denorm_min());
+    general("general just below the rounding edge", 1.797693134862314e308);
+    // Within half a unit of the 15th digit of the largest double, the text
+    // rounds up past it: 1.79769313486232E308 is too large for a double.
+    general("general largest double", limits::max(), QStringLiteral("Floating point overflow"));
+    general("general largest negative double", -limits::max(),
+            QStringLiteral("Floating point overflow"));
+    fixed("fixed six digits", 1234.5678);
+    fixed("fixed negative half", -0.0005);
+    fixed("fixed rounds into seven digits", 999999.5);
+    fixed("fixed seven digits", -1234567.0);
+    fixed("fixed largest double", limits::max());
+    fixed("fixed tiny", 1e-300);
+}
+
+void NumbersTest::readBack() {
+    // A written number reads back as the number the text shows, which is
+    // written the same way again.
+    QFETCH(double, value);
+    QFETCH(bool, fixed);
+    QFETCH(QString, error);
+    const auto write = [fixed](double number) {
+        return fixed ? platform::formatFixed(number, 6, 3, ",")
+                     : platform::formatGeneral(number, 15, ",");
+    };
+    const std::string text = write(value);
+    try {
+        const double read = platform::textToFloat(text, ",");
+        QVERIFY2(error.isEmpty(), text.c_str());
+        QCOMPARE(write(read), text);
+    } catch (const PlatformError& failure) {
+        QCOMPARE(QString::fromStdString(failure.message()), error);
+    }
 }
 
 void NumbersTest::fullStop_data() {
