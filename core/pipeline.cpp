@@ -43,7 +43,7 @@ std::string FormatResultLine(double Wavefront, double Surface, std::string_view 
            std::string(6, ' ');
 }
 
-WaveError SplitWaveError(double W) {
+WaveError splitWaveError(double W) {
     const double Surface = TruncateToSignificant(2, W / 2);
     return {2 * Surface, Surface};
 }

@@ -37,6 +37,6 @@ struct WaveError {
     double Wavefront;
     double Surface;
 };
-WaveError SplitWaveError(double W);
+WaveError splitWaveError(double W);
 
 } // namespace estimate

@@ -32,14 +32,14 @@ bool IsBlankEntry(const QString& text) {
     return IsBlankEntry(text.toStdString());
 }
 
-bool AnyBlankEntry(const platform::EntryGrid* grid) {
+bool anyBlankEntry(const platform::EntryGrid* grid) {
     for (int row = 0; row < grid->rowCount(); ++row)
         if (IsBlankEntry(grid->text(row)))
             return true;
     return false;
 }
 
-double CellValue(const platform::EntryGrid* grid, int row) {
+double cellValue(const platform::EntryGrid* grid, int row) {
     return platform::strToFloat(grid->text(row));
 }
 
@@ -63,7 +63,7 @@ EssentialData ReadEssentialData() {
     return data;
 }
 
-void RunCalculation(const EstimateSteps& steps) {
+void runCalculation(const EstimateSteps& steps) {
     if (EssentialDataMissing())
         return;
     const EssentialData essential = ReadEssentialData();
@@ -72,7 +72,7 @@ void RunCalculation(const EstimateSteps& steps) {
     steps.readData();
     if (steps.impossible())
         return;
-    const WaveError error = SplitWaveError(steps.waveError(essential));
+    const WaveError error = splitWaveError(steps.waveError(essential));
     const std::string separator = platform::decimalSeparator().toStdString();
     steps.resultLabel->setText(
         QString::fromStdString(FormatResultLine(error.Wavefront, error.Surface, separator)));

@@ -38,10 +38,10 @@ void ShowWarning(const QString& Message);
 bool IsBlankEntry(const QString& text);
 
 // True when any cell of the grid is blank.
-bool AnyBlankEntry(const platform::EntryGrid* grid);
+bool anyBlankEntry(const platform::EntryGrid* grid);
 
 // A cell's text as a number; throws PlatformError for a text that is none.
-double CellValue(const platform::EntryGrid* grid, int row);
+double cellValue(const platform::EntryGrid* grid, int row);
 
 // Warns and answers true when an essential cell is blank or no grid
 // position is chosen.
@@ -61,6 +61,6 @@ struct EstimateSteps {
     QLabel* resultLabel = nullptr;
 };
 
-void RunCalculation(const EstimateSteps& steps);
+void runCalculation(const EstimateSteps& steps);
 
 } // namespace estimate

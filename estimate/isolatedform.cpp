@@ -111,7 +111,7 @@ const ScreenData kIsolatedDefect{
 TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm() : FormWindow(kIsolatedDefect) {}
 
 void TRonchiIsolatedEstimateForm::Button5Click() {
-    estimate::RunCalculation({.dataMissing = [this] { return LocalDefectDataMissing(); },
+    estimate::runCalculation({.dataMissing = [this] { return LocalDefectDataMissing(); },
                               .readData = [this] { ReadLocalDefectData(); },
                               .impossible = [this] { return LocalDefectImpossible(); },
                               .waveError =
@@ -124,15 +124,15 @@ void TRonchiIsolatedEstimateForm::Button5Click() {
 }
 
 bool TRonchiIsolatedEstimateForm::LocalDefectDataMissing() {
-    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
+    const bool missing = estimate::anyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(QStringLiteral("           Missing Local Defect Data        "));
     return missing;
 }
 
 void TRonchiIsolatedEstimateForm::ReadLocalDefectData() {
-    K = estimate::CellValue(StringGrid1, 0);
-    SpanFraction = estimate::CellValue(StringGrid1, 1);
+    K = estimate::cellValue(StringGrid1, 0);
+    SpanFraction = estimate::cellValue(StringGrid1, 1);
     IsLocalWider = RadioGroup1->itemIndex() == 0;
 }
 

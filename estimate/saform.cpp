@@ -114,7 +114,7 @@ const ScreenData kSphericalAberration{
 TRonchiSAestimateForm::TRonchiSAestimateForm() : FormWindow(kSphericalAberration) {}
 
 void TRonchiSAestimateForm::Button3Click() {
-    estimate::RunCalculation({.dataMissing = [this] { return SADataMissing(); },
+    estimate::runCalculation({.dataMissing = [this] { return SADataMissing(); },
                               .readData = [this] { ReadSAData(); },
                               .impossible = [this] { return SAImpossible(); },
                               .waveError =
@@ -128,7 +128,7 @@ void TRonchiSAestimateForm::Button3Click() {
 }
 
 bool TRonchiSAestimateForm::SADataMissing() {
-    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
+    const bool missing = estimate::anyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(
             QStringLiteral("           Missing Spherical Aberration Data        "));
@@ -136,14 +136,14 @@ bool TRonchiSAestimateForm::SADataMissing() {
 }
 
 void TRonchiSAestimateForm::ReadSAData() {
-    sig = estimate::CellValue(StringGrid1, 0);
-    Ko = estimate::CellValue(StringGrid1, 1);
+    sig = estimate::cellValue(StringGrid1, 0);
+    Ko = estimate::cellValue(StringGrid1, 1);
     IsTurnedEdgeInwards = RadioGroup1->itemIndex() == 0;
 }
 
 bool TRonchiSAestimateForm::SAImpossible() {
     // Bands closing in by a whole span or more cannot be.
-    if (IsTurnedEdgeInwards && std::fabs(estimate::CellValue(StringGrid1, 1)) >= 1) {
+    if (IsTurnedEdgeInwards && std::fabs(estimate::cellValue(StringGrid1, 1)) >= 1) {
         estimate::ShowWarning(QStringLiteral(
             "      Impossible Situation !    Inward fringe deformation must be less than 1     "));
         return true;

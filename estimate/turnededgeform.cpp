@@ -138,7 +138,7 @@ const ScreenData kTurnedEdge{
 TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm() : FormWindow(kTurnedEdge) {}
 
 void TRonchiTurnedEdgeEstimateForm::Button4Click() {
-    estimate::RunCalculation({.dataMissing = [this] { return TurnedEdgeDataMissing(); },
+    estimate::runCalculation({.dataMissing = [this] { return TurnedEdgeDataMissing(); },
                               .readData = [this] { ReadTurnedEdgeData(); },
                               .impossible = [this] { return TurnedEdgeImpossible(); },
                               .waveError =
@@ -152,7 +152,7 @@ void TRonchiTurnedEdgeEstimateForm::Button4Click() {
 }
 
 bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeDataMissing() {
-    const bool missing = estimate::AnyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1 ||
+    const bool missing = estimate::anyBlankEntry(StringGrid1) || RadioGroup1->itemIndex() == -1 ||
                          RadioGroup2->itemIndex() == -1;
     if (missing)
         estimate::ShowWarning(QStringLiteral("           Missing Turned Edge Data        "));
@@ -160,16 +160,16 @@ bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeDataMissing() {
 }
 
 void TRonchiTurnedEdgeEstimateForm::ReadTurnedEdgeData() {
-    p1 = estimate::CellValue(StringGrid1, 0);
-    Ko = estimate::CellValue(StringGrid1, 1);
-    sig = estimate::CellValue(StringGrid1, 2);
+    p1 = estimate::cellValue(StringGrid1, 0);
+    Ko = estimate::cellValue(StringGrid1, 1);
+    sig = estimate::cellValue(StringGrid1, 2);
     K = RadioGroup1->itemIndex() + 2; // Straight 2, Slight curve 3, Severe curve 4
     IsTurnedEdgeFringeInwards = RadioGroup2->itemIndex() == 0;
 }
 
 bool TRonchiTurnedEdgeEstimateForm::TurnedEdgeImpossible() {
     // An inward turn of a whole band or more cannot be.
-    if (IsTurnedEdgeFringeInwards && std::fabs(estimate::CellValue(StringGrid1, 1)) >= 1) {
+    if (IsTurnedEdgeFringeInwards && std::fabs(estimate::cellValue(StringGrid1, 1)) >= 1) {
         estimate::ShowWarning(QStringLiteral(
             "      Impossible Situation !    Turned Edge Fringe cannot deviate Inwards by 1 or "
             "more fringes   "));

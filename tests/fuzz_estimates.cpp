@@ -246,7 +246,7 @@ Outcome calculate(const Input& input, std::string& shown) {
         }
         check(std::isfinite(W), "wave error not finite", shown);
         checkRoundTrip(W, separator);
-        const estimate::WaveError error = estimate::SplitWaveError(W);
+        const estimate::WaveError error = estimate::splitWaveError(W);
         check(std::isfinite(error.Wavefront) && std::isfinite(error.Surface),
               "split wave error not finite", shown);
         shown = estimate::FormatResultLine(error.Wavefront, error.Surface, separator);

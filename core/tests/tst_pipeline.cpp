@@ -109,7 +109,7 @@ void PipelineTest::resultLine() {
     QFETCH(QString, separator);
     QFETCH(QString, wavefront);
     QFETCH(QString, surface);
-    const WaveError error = SplitWaveError(W);
+    const WaveError error = splitWaveError(W);
     QCOMPARE(error.Wavefront, 2 * error.Surface);
     const QString six(6, QLatin1Char(' '));
     QCOMPARE(QString::fromStdString(

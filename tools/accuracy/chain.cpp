@@ -91,7 +91,7 @@ double clampFraction(double value) {
 }
 
 void finish(Outcome& o) {
-    o.shown = estimate::SplitWaveError(o.estimate).Wavefront;
+    o.shown = estimate::splitWaveError(o.estimate).Wavefront;
 }
 
 // Runs the program's estimate on the readings and the eye's variations of them; a set the
