@@ -12,7 +12,8 @@
 #   - click latency, from a click to the painted frame, medians of N runs
 #     alternating with the floor's own opening of a second maximized window;
 # and the instruction counts (callgrind, whole run, the program's own process;
-# on X the server's and the window manager's work is not in them) of both.
+# on X the server's and the window manager's work is not in them) of both and
+# of the introduction screen shown alone.
 # Usage: bash bench/run.sh [pairs [folder]]
 #   pairs: default 21; folder: where to keep the raw measurements, if wanted.
 # It installs what is missing and builds startup_bench first.
@@ -116,7 +117,7 @@ instructions() { # platform mode -> instructions of the whole run, in the progra
 }
 declare -A ir
 for platform in offscreen xcb; do
-    for mode in floor program; do ir[$platform.$mode]=$(instructions "$platform" "$mode"); done
+    for mode in floor intro program; do ir[$platform.$mode]=$(instructions "$platform" "$mode"); done
 done
 
 echo "pairs: $pairs; X server: Xvfb 1280x800x24 with openbox"
@@ -143,8 +144,10 @@ for platform in xcb offscreen; do
         }'
     done
     if grep -q -- ' -1$' "$c"; then echo "  (some clicks painted no frame within 5 s)"; fi
-    awk -v p="${ir[$platform.program]}" -v f="${ir[$platform.floor]}" 'BEGIN {
+    awk -v p="${ir[$platform.program]}" -v f="${ir[$platform.floor]}" -v i="${ir[$platform.intro]}" 'BEGIN {
         printf "instructions (callgrind, whole run)   floor %.1f M   program %.1f M   program/floor %.3f\n",
             f / 1e6, p / 1e6, p / f
+        printf "  the introduction screen alone %.1f M: the other 22 screens cost %.1f M\n",
+            i / 1e6, (p - i) / 1e6
     }'
 done

@@ -3,8 +3,12 @@
 //   startup_bench program         starts the program as main.cpp does
 //   startup_bench floor           starts a bare program: one maximized window
 //                                 with a label and a button
+//   startup_bench intro           shows the introduction screen alone, without
+//                                 the other 22 screens: what the program's
+//                                 start-up costs beyond the introduction's
+//                                 own text is the difference to `program`
 //
-// Both print, once the first frame of the shown window is painted, the
+// All three print, once the first frame of the shown window is painted, the
 // wall-clock time in nanoseconds since the epoch and the peak resident memory
 // in KiB, then end. The caller takes the time just before it starts the run.
 //
@@ -325,10 +329,12 @@ std::vector<Step> programSteps() {
 int main(int argc, char* argv[]) {
     const char* mode = argc > 1 ? argv[1] : "program";
     const bool known = std::strcmp(mode, "program") == 0 || std::strcmp(mode, "floor") == 0 ||
+                       std::strcmp(mode, "intro") == 0 ||
                        std::strcmp(mode, "program-clicks") == 0 ||
                        std::strcmp(mode, "floor-clicks") == 0;
     if (!known) {
-        std::fprintf(stderr, "usage: startup_bench program|floor|program-clicks|floor-clicks\n");
+        std::fprintf(stderr,
+                     "usage: startup_bench program|floor|intro|program-clicks|floor-clicks\n");
         return 2;
     }
     const bool clicks = std::strstr(mode, "-clicks") != nullptr;
@@ -353,6 +359,13 @@ int main(int argc, char* argv[]) {
                       closeStep(&second)});
         run.startAfterFirstFrame(&window);
         window.showMaximized();
+        return QApplication::exec();
+    }
+
+    if (std::strcmp(mode, "intro") == 0) {
+        TKestrovaStandaloneForm intro;
+        reportFirstFrame(watcher, &intro);
+        intro.showScreen();
         return QApplication::exec();
     }
 
