@@ -11,9 +11,9 @@
 #   - peak resident memory at that frame;
 #   - click latency, from a click to the painted frame, medians of N runs
 #     alternating with the floor's own opening of a second maximized window;
-# and the instruction counts (callgrind, whole run, the program's own process;
-# on X the server's and the window manager's work is not in them) of both and
-# of the introduction screen shown alone.
+# and the instruction counts (callgrind, the program's own process; on X the
+# server's and the window manager's work is not in them): of the whole run of
+# both and of the introduction screen shown alone, and offscreen of each click.
 # Usage: bash bench/run.sh [pairs [folder]]
 #   pairs: default 21; folder: where to keep the raw measurements, if wanted.
 # It installs what is missing and builds startup_bench first.
@@ -115,10 +115,21 @@ instructions() { # platform mode -> instructions of the whole run, in the progra
         --callgrind-out-file="$work/callgrind.$1.$2" "$bench" "$2" >/dev/null 2>"$work/valgrind.$1.$2"
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.$1.$2"
 }
+click_instructions() { # mode -> one line per click: name, instructions from the click to its frame
+    local out="$work/callgrind.$1" n
+    env -u DISPLAY QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
+        --callgrind-out-file="$out" "$bench" "$1" >/dev/null 2>&1
+    for ((n = 1; n < 100; n++)); do
+        [ -f "$out.$n" ] || break
+        echo "$(sed -n 's/^desc: Trigger: Client Request: //p' "$out.$n") $(sed -n 's/^totals: //p' "$out.$n")"
+    done
+}
 declare -A ir
 for platform in offscreen xcb; do
     for mode in floor intro program; do ir[$platform.$mode]=$(instructions "$platform" "$mode"); done
 done
+
+click_ir=$( (click_instructions program-clicks; click_instructions floor-clicks))
 
 echo "pairs: $pairs; X server: Xvfb 1280x800x24 with openbox"
 for platform in xcb offscreen; do
@@ -151,3 +162,6 @@ for platform in xcb offscreen; do
             i / 1e6, (p - i) / 1e6
     }'
 done
+echo
+echo "instructions of each click, from the click to its frame (callgrind, offscreen, millions):"
+echo "$click_ir" | awk '{printf "  %-32s %7.1f\n", $1, $2 / 1e6}'

@@ -39,6 +39,10 @@
 #include <QWindow>
 
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KESTROVA_COUNT_CLICKS 1
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -116,6 +120,22 @@ void click(QWidget* widget) {
     QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &release);
+}
+
+// Under callgrind started with --instr-atstart=no, each measured click is
+// counted alone, from the click to its frame, and written out under the
+// click's name. Outside callgrind these do nothing.
+void startCounting() {
+#ifdef KESTROVA_COUNT_CLICKS
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
+}
+
+void stopCounting([[maybe_unused]] const char* name) {
+#ifdef KESTROVA_COUNT_CLICKS
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(name);
+#endif
 }
 
 // Prints the time and the peak memory at the first frame of `window`, then ends the run.
@@ -202,6 +222,7 @@ private:
             settleThenNext();
             return;
         case Measure::Opening:
+            startCounting();
             clicked_ = Clock::now();
             step.act();
             timeout_.start();
@@ -217,6 +238,7 @@ private:
                 ++frames_;
                 return true;
             });
+            startCounting();
             clicked_ = Clock::now();
             step.act();
             QCoreApplication::postEvent(this, new QEvent(kHandled), Qt::LowEventPriority - 1);
@@ -225,6 +247,7 @@ private:
     }
 
     void finish(long long nanoseconds) {
+        stopCounting(steps_[current_ - 1].name);
         std::printf("%s %lld\n", steps_[current_ - 1].name, nanoseconds);
         std::fflush(stdout);
         failed_ = failed_ || nanoseconds < 0;
