@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
@@ -8,13 +9,13 @@
 namespace platform {
 
 QFont screenFont(int pixelSize, bool bold) {
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // Asking for the stand-in by name, rather than for a missing family with a
+    // substitution, spares every new size or weight a failed match and a
+    // fallback search; the letters drawn are the same.
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                                      ? QStringLiteral("MS Sans Serif")
+                                      : QStringLiteral("Liberation Sans");
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

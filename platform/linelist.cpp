@@ -3,8 +3,14 @@
 #include "core/version.h"
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +18,11 @@ namespace {
 
 constexpr int kItemHeight = 13;
 
+// Paints a line as the style paints an item view's text item, from a text
+// layout kept for each row. The style lays a line out three times at every
+// paint, and a help screen or book page repaints every visible line each time
+// it is shown; the kept layout is the one the style would draw, placed where
+// the style would place it, so the pixels are the same.
 class LineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -19,13 +30,89 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 
-    // No focus frame around the current line: only a clicked line looks highlighted.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, plain, index);
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        // No focus frame around the current line: only a clicked line looks highlighted.
+        item.state &= ~QStyle::State_HasFocus;
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const bool textOnly = (item.features & ~QStyleOptionViewItem::HasDisplay) == 0 &&
+                              !(item.state & QStyle::State_Editing) &&
+                              item.textElideMode == Qt::ElideNone;
+        if (!textOnly) {
+            style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(item.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
+        if (!item.text.isEmpty()) {
+            QPalette::ColorGroup group =
+                item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected
+                                                          ? QPalette::HighlightedText
+                                                          : QPalette::Text));
+            const int margin =
+                style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const QRect textRect = item.rect.adjusted(margin, 0, -margin, 0);
+            const QTextLayout& layout = layoutOf(index.row(), item, textRect.width());
+            const QRect placed =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, item.displayAlignment,
+                                    layout.boundingRect().size().toSize(), textRect);
+            layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        }
+        painter->restore();
     }
+
+private:
+    struct KeptLine {
+        QString text;
+        QFont font;
+        int width = 0;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QTextLayout layout;
+    };
+
+    // The row's layout, made anew when its text, font, width or alignment changed.
+    const QTextLayout& layoutOf(int row, const QStyleOptionViewItem& item, int width) const {
+        if (row >= static_cast<int>(kept_.size()))
+            kept_.resize(row + 1);
+        std::unique_ptr<KeptLine>& line = kept_[row];
+        if (!line || line->text != item.text || line->font != item.font || line->width != width ||
+            line->alignment != item.displayAlignment || line->direction != item.direction) {
+            line = std::make_unique<KeptLine>();
+            line->text = item.text;
+            line->font = item.font;
+            line->width = width;
+            line->alignment = item.displayAlignment;
+            line->direction = item.direction;
+            line->layout.setText(item.text);
+            line->layout.setFont(item.font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::ManualWrap);
+            option.setTextDirection(item.direction);
+            option.setAlignment(QStyle::visualAlignment(item.direction, item.displayAlignment));
+            line->layout.setTextOption(option);
+            line->layout.setCacheEnabled(true); // keeps the shaped glyphs after the layout
+            line->layout.beginLayout();
+            qreal height = 0;
+            for (QTextLine text = line->layout.createLine(); text.isValid();
+                 text = line->layout.createLine()) {
+                text.setLineWidth(width);
+                text.setPosition({0, height});
+                height += text.height();
+            }
+            line->layout.endLayout();
+        }
+        return line->layout;
+    }
+
+    mutable std::vector<std::unique_ptr<KeptLine>> kept_;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <malloc.h>
 
@@ -65,6 +66,35 @@ QList<HelpForm*> allHelpScreens(const ScreenRegistry& screens) {
     return help;
 }
 
+// A list line painted the stock way, by the style, less the focus frame: what
+// the list's own painting must match pixel for pixel. Row sizes stay the list's.
+class StockLine : public QStyledItemDelegate {
+public:
+    explicit StockLine(QAbstractItemDelegate* own) : own_(own) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return own_->sizeHint(option, index);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        item.state &= ~QStyle::State_HasFocus;
+        const QWidget* widget = item.widget;
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    }
+
+private:
+    QAbstractItemDelegate* own_;
+};
+
+bool hasDarkPixels(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Frame>)
@@ -79,6 +109,8 @@ private slots:
     void questionMarks();
     void scrollPositionSurvivesHiding();
     void reopeningAddsNothing();
+    void linesPaintAsTheStyleDoes_data();
+    void linesPaintAsTheStyleDoes();
     void helpLeavesTheEstimateUntouched();
 };
 
@@ -364,6 +396,62 @@ void HelpScreensTest::reopeningAddsNothing() {
         openAndClose();
     const long growth = heapInUse() - before;
     QVERIFY2(growth < kOpenings * 8, qPrintable(QStringLiteral("%1 bytes more").arg(growth)));
+}
+
+void HelpScreensTest::linesPaintAsTheStyleDoes_data() {
+    // Line i of the screen's text is replaced by changed[i] unless that is null.
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<int>("chosen"); // -1: no line chosen
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<bool>("enabled");
+
+    const QStringList changed{
+        QStringLiteral("short"),
+        QStringLiteral("a line much wider than the list, cut at its right edge ") + dashes(120),
+        QString(),
+        QString(),
+        QStringLiteral("  leading spaces and\ta tab"),
+        QString(),
+        QStringLiteral("")};
+    QTest::newRow("the screen's text") << QStringList() << -1 << false << true;
+    QTest::newRow("a chosen line, scrolled") << QStringList() << 8 << true << true;
+    QTest::newRow("disabled") << QStringList() << 2 << false << false;
+    QTest::newRow("lines changed: cut, tabbed, emptied") << changed << 1 << false << true;
+}
+
+void HelpScreensTest::linesPaintAsTheStyleDoes() {
+    QFETCH(QStringList, changed);
+    QFETCH(int, chosen);
+    QFETCH(bool, scrolled);
+    QFETCH(bool, enabled);
+    platform::LineList* list = TKestrovaFNOHelpForm::instance()->ListBox1;
+    // The screen's own lines painted once, so that changed lines must replace them.
+    list->doItemsLayout();
+    QVERIFY(hasDarkPixels(list->grab().toImage()));
+    if (!changed.isEmpty()) {
+        QStringList lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines << (row < changed.size() && !changed[row].isNull() ? changed[row]
+                                                                     : list->item(row)->text());
+        list->setLines(lines);
+    }
+    if (chosen >= 0)
+        list->setCurrentRow(chosen);
+    if (scrolled)
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    list->setEnabled(enabled);
+    list->doItemsLayout(); // rows and scroll bar laid out before either picture
+
+    const QImage own = list->grab().toImage();
+    QVERIFY(hasDarkPixels(own));
+    QAbstractItemDelegate* ownDelegate = list->itemDelegate();
+    StockLine stock(ownDelegate);
+    list->setItemDelegate(&stock);
+    const QImage expected = list->grab().toImage();
+    list->setItemDelegate(ownDelegate);
+    QCOMPARE(own, expected);
+    // Painting again from the kept layouts changes nothing.
+    QCOMPARE(list->grab().toImage(), expected);
 }
 
 void HelpScreensTest::helpLeavesTheEstimateUntouched() {
