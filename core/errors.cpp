@@ -1,6 +1,6 @@
 #include "core/errors.h"
 
-namespace platform {
+namespace core {
 
 std::string withFullStop(const std::string& message) {
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
@@ -8,4 +8,4 @@ std::string withFullStop(const std::string& message) {
     return message + '.';
 }
 
-} // namespace platform
+} // namespace core

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace core {
 
 // A failure that ends a click handler: the message goes into the error box.
 class PlatformError : public std::runtime_error {
@@ -29,4 +29,4 @@ inline const char* const kOverflow = "Floating point overflow";
 // anything beyond ASCII) get one.
 std::string withFullStop(const std::string& message);
 
-} // namespace platform
+} // namespace core

@@ -2,7 +2,7 @@
 
 // The help book lists these three functions statement by statement; a test
 // keeps that listing and this file in step.
-namespace estimate {
+namespace core {
 
 double TurnedEdgeVisual(bool IsTurnedEdgeFringeInwards, bool IsInside, Real Wavelength, Real g,
                         Real sig, Real Ko, Real p1, Real K, Real FNO) {
@@ -52,4 +52,4 @@ double RonchiLocal(bool IsLocalWider, bool IsInside, Real Wavelength, Real g, Re
     return (Wo / Wavelength).value();
 }
 
-} // namespace estimate
+} // namespace core

@@ -5,9 +5,7 @@
 // The three wave-error estimates. Each answers the error of the wavefront in
 // waves; a positive answer means a high reflective surface. Divisions by zero
 // and overflows stop the calculation with a PlatformError.
-namespace estimate {
-
-using platform::Real;
+namespace core {
 
 // A turned edge, from the shape of the turn (power law K = 2, 3 or 4), its
 // direction, the good fraction p1 = r/R, the first band's deviation Ko at
@@ -25,4 +23,4 @@ double LSAVisual(bool IsTurnedEdgeInwards, bool IsInside, Real Wavelength, Real 
 double RonchiLocal(bool IsLocalWider, bool IsInside, Real Wavelength, Real g, Real SpanFraction,
                    Real K, Real FNO);
 
-} // namespace estimate
+} // namespace core

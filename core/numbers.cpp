@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace platform {
+namespace core {
 
 namespace {
 
@@ -211,4 +211,4 @@ std::string formatFixed(double value, int precision, int digits,
     return text;
 }
 
-} // namespace platform
+} // namespace core

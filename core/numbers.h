@@ -6,7 +6,7 @@
 // The number rules the program's users know from its first platform: a
 // strict text-to-number grammar with its own messages, and two ways of
 // writing a number. Only the decimal separator comes from the locale.
-namespace platform {
+namespace core {
 
 // Converts an entry's text. Accepts plain spaces, an optional sign, digits
 // with an optional decimal separator, an optional exponent, plain spaces.
@@ -33,4 +33,4 @@ std::string formatGeneral(double value, int precision, std::string_view decimalS
 // written in the general format with a three-digit exponent.
 std::string formatFixed(double value, int precision, int digits, std::string_view decimalSeparator);
 
-} // namespace platform
+} // namespace core

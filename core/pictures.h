@@ -5,7 +5,7 @@
 // Every picture of the help system: its file inside help/pictures and its size
 // in pixels. Screens and pages name a picture by its file; the picture
 // generator draws each one at this size.
-namespace pictures {
+namespace core {
 
 struct Picture {
     std::string_view file;
@@ -14,7 +14,7 @@ struct Picture {
     std::string_view alt; // what a screen reader says for it
 };
 
-inline constexpr Picture table[] = {
+inline constexpr Picture pictureTable[] = {
     // Essential-data help.
     {"grating-position-band-patterns.png", 649, 138,
      "Light cone from the mirror converging to a point, with the band patterns seen at gratings "
@@ -75,11 +75,11 @@ inline constexpr Picture table[] = {
 };
 
 // The picture drawn into `file`, or nullptr when no picture has that name.
-constexpr const Picture* find(std::string_view file) {
-    for (const Picture& picture : table)
+constexpr const Picture* findPicture(std::string_view file) {
+    for (const Picture& picture : pictureTable)
         if (picture.file == file)
             return &picture;
     return nullptr;
 }
 
-} // namespace pictures
+} // namespace core

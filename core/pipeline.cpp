@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iostream>
 
-namespace estimate {
+namespace core {
 
 bool IsBlankEntry(std::string_view text) {
     return text.find_first_not_of(' ') == text.npos;
@@ -38,8 +38,8 @@ double TruncateToSignificant(int Digits, double Value) {
 }
 
 std::string FormatResultLine(double Wavefront, double Surface, std::string_view decimalSeparator) {
-    return std::string(6, ' ') + platform::formatFixed(Wavefront, 6, 3, decimalSeparator) +
-           std::string(23, ' ') + platform::formatFixed(Surface, 6, 3, decimalSeparator) +
+    return std::string(6, ' ') + formatFixed(Wavefront, 6, 3, decimalSeparator) +
+           std::string(23, ' ') + formatFixed(Surface, 6, 3, decimalSeparator) +
            std::string(6, ' ');
 }
 
@@ -48,4 +48,4 @@ WaveError splitWaveError(double W) {
     return {2 * Surface, Surface};
 }
 
-} // namespace estimate
+} // namespace core

@@ -5,7 +5,7 @@
 
 // The arithmetic every estimate shares: the essential data, truncation to
 // significant digits and the result line.
-namespace estimate {
+namespace core {
 
 // What every estimate needs, read afresh from the main menu at each calculation.
 struct EssentialData {
@@ -39,4 +39,4 @@ struct WaveError {
 };
 WaveError splitWaveError(double W);
 
-} // namespace estimate
+} // namespace core

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace core {
 
 // A double whose arithmetic stops with the classic floating point faults
 // instead of producing an infinity or a NaN, so that a bad entry (a zero
@@ -37,4 +37,4 @@ private:
     double value_;
 };
 
-} // namespace platform
+} // namespace core

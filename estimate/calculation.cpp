@@ -3,20 +3,22 @@
 #include "core/numbers.h"
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
+#include "platform/errorbox.h"
 #include "platform/localenumbers.h"
+#include "platform/radiogroup.h"
 
 #include <QLabel>
 
 namespace estimate {
 
-namespace {
-
-const EssentialEntries* essentialEntries = nullptr;
-
-} // namespace
-
-void setEssentialEntries(const EssentialEntries* entries) {
-    essentialEntries = entries;
+core::Entries entriesOf(const platform::EntryGrid* cells,
+                        const QList<const platform::RadioGroup*>& choices) {
+    core::Entries entries;
+    for (int row = 0; row < cells->rowCount(); ++row)
+        entries.cells.push_back(cells->text(row).toStdString());
+    for (const platform::RadioGroup* group : choices)
+        entries.chosen.push_back(group->itemIndex());
+    return entries;
 }
 
 void ShowWarning(const QString& Message) {
@@ -28,62 +30,36 @@ void ShowWarning(const QString& Message) {
     warning->activateWindow(); // it covers the screen: the keyboard must reach its OK
 }
 
-bool IsBlankEntry(const QString& text) {
-    return IsBlankEntry(text.toStdString());
-}
+EstimateForm::EstimateForm(const platform::ScreenData& data, const core::Estimate& estimate,
+                           const EssentialEntries& essential)
+    : FormWindow(data), estimate_(estimate), essential_(essential) {}
 
-bool anyBlankEntry(const platform::EntryGrid* grid) {
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (IsBlankEntry(grid->text(row)))
-            return true;
-    return false;
-}
-
-double cellValue(const platform::EntryGrid* grid, int row) {
-    return platform::strToFloat(grid->text(row));
-}
-
-bool EssentialDataMissing() {
-    const EssentialEntries& entries = *essentialEntries;
-    bool missing = entries.gratingPosition() == -1;
-    for (int row = 0; row < 3; ++row)
-        missing = missing || IsBlankEntry(entries.essentialCell(row));
-    if (missing)
-        ShowWarning(QStringLiteral("           Missing Essential Data        "));
-    return missing;
-}
-
-EssentialData ReadEssentialData() {
-    const EssentialEntries& entries = *essentialEntries;
-    EssentialData data;
-    data.Wavelength = platform::strToFloat(entries.essentialCell(0)) / 1000;
-    data.g = platform::strToFloat(entries.essentialCell(1));
-    data.FNO = platform::strToFloat(entries.essentialCell(2));
-    data.IsInside = entries.gratingPosition() == 0;
-    return data;
-}
-
-void runCalculation(const EstimateSteps& steps) {
-    if (EssentialDataMissing())
-        return;
-    const EssentialData essential = ReadEssentialData();
-    if (steps.dataMissing())
-        return;
-    steps.readData();
-    if (steps.impossible())
-        return;
-    const WaveError error = splitWaveError(steps.waveError(essential));
+void EstimateForm::calculate(const platform::EntryGrid* cells,
+                             const QList<const platform::RadioGroup*>& choices, QLabel* result) {
     const std::string separator = platform::decimalSeparator().toStdString();
-    steps.resultLabel->setText(
-        QString::fromStdString(FormatResultLine(error.Wavefront, error.Surface, separator)));
-    steps.resultLabel->adjustSize();
+    core::Outcome outcome = core::calculate(estimate_, essential_.essentialEntries(),
+                                            entriesOf(cells, choices), separator);
+    const QString text = QString::fromStdString(outcome.text);
+    switch (outcome.kind) {
+    case core::Outcome::Kind::Warning:
+        ShowWarning(text);
+        return;
+    case core::Outcome::Kind::Error:
+        platform::showErrorBox(text);
+        return;
+    case core::Outcome::Kind::Result:
+        break;
+    }
+    result->setText(text);
+    result->adjustSize();
     // Read aloud, the two numbers are tied to what they are.
     const auto shown = [&](double value) {
-        return QString::fromStdString(platform::formatFixed(value, 6, 3, separator));
+        return QString::fromStdString(core::formatFixed(value, 6, 3, separator));
     };
-    steps.resultLabel->setAccessibleName(
+    result->setAccessibleName(
         QStringLiteral("Wavefront error %1 waves, surface error %2 waves")
-            .arg(shown(error.Wavefront), shown(error.Surface)));
+            .arg(shown(outcome.shown.Wavefront), shown(outcome.shown.Surface)));
+    lastResult_ = std::move(outcome);
 }
 
 } // namespace estimate

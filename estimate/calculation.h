@@ -1,66 +1,66 @@
 #pragma once
 
-#include "core/pipeline.h"
+#include "core/estimates.h"
+#include "platform/formwindow.h"
 
+#include <QList>
 #include <QString>
-
-#include <functional>
 
 class QLabel;
 
 namespace platform {
 class EntryGrid;
-}
+class RadioGroup;
+} // namespace platform
 
-// The one calculation sequence behind every CALCULATE button: check and
-// capture the essential data, check and capture the screen's readings,
-// refuse an impossible situation, compute, truncate and show.
+// The screens' side of every CALCULATE button: the texts of the cells and the
+// chosen items go to the core's calculation sequence, and its outcome comes
+// back as a result line, the warning screen or the error box.
 namespace estimate {
 
-// The essential entries as the screen that holds them offers them: the text
-// of a cell (0 wavelength in microns, 1 grating spacing in mm, 2 F-number)
-// and the chosen grating position (-1 none, 0 inside, 1 outside).
+// The essential entries as the screen that holds them offers them: the texts
+// of its cells (wavelength in microns, grating spacing in mm, F-number) and
+// its grating position, read afresh at each calculation.
 class EssentialEntries {
 public:
-    virtual QString essentialCell(int row) const = 0;
-    virtual int gratingPosition() const = 0;
+    virtual core::Entries essentialEntries() const = 0;
 
 protected:
     ~EssentialEntries() = default;
 };
 
-// Where every calculation reads the essential entries from, afresh each time.
-void setEssentialEntries(const EssentialEntries* entries);
+// What a screen's cells hold, the text being typed included, and the item
+// each of its groups has chosen.
+core::Entries entriesOf(const platform::EntryGrid* cells,
+                        const QList<const platform::RadioGroup*>& choices);
 
-// Shows the warning screen with the message; the calling check then stops.
+// Shows the warning screen with the message.
 void ShowWarning(const QString& Message);
 
-bool IsBlankEntry(const QString& text);
+// An estimate screen: its rows, the estimate its CALCULATE button runs and
+// the screen it reads the essential data from.
+class EstimateForm : public platform::FormWindow {
+    Q_OBJECT
+public:
+    EstimateForm(const platform::ScreenData& data, const core::Estimate& estimate,
+                 const EssentialEntries& essential);
 
-// True when any cell of the grid is blank.
-bool anyBlankEntry(const platform::EntryGrid* grid);
+    const core::Estimate& estimate() const { return estimate_; }
 
-// A cell's text as a number; throws PlatformError for a text that is none.
-double cellValue(const platform::EntryGrid* grid, int row);
+    // The readings and essential data of the last calculation that showed a
+    // result; a refused one leaves them as they were.
+    const core::Outcome& lastResult() const { return lastResult_; }
 
-// Warns and answers true when an essential cell is blank or no grid
-// position is chosen.
-bool EssentialDataMissing();
+protected:
+    // Runs the calculation on the cells and choices and shows its outcome;
+    // a refusal changes nothing but the warning screen or the error box.
+    void calculate(const platform::EntryGrid* cells,
+                   const QList<const platform::RadioGroup*>& choices, QLabel* result);
 
-// Converts the essential entries; the wavelength from microns to millimetres.
-EssentialData ReadEssentialData();
-
-// What an estimate screen supplies to the sequence. The checks warn
-// themselves and answer true when the calculation must stop.
-struct EstimateSteps {
-    std::function<bool()> dataMissing;
-    std::function<void()> readData;
-    std::function<bool()> impossible;
-    // The wavefront error in waves, from the essential data just captured.
-    std::function<double(const EssentialData&)> waveError;
-    QLabel* resultLabel = nullptr;
+private:
+    const core::Estimate& estimate_;
+    const EssentialEntries& essential_;
+    core::Outcome lastResult_;
 };
-
-void runCalculation(const EstimateSteps& steps);
 
 } // namespace estimate

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "estimate/calculation.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
-#include "platform/formwindow.h"
 #include "platform/radiogroup.h"
 #include "platform/singleinstance.h"
 
+namespace estimate {
+
 // The isolated defect estimate: band shape around the defect, its largest
 // band displacement and its extent.
-class TRonchiIsolatedEstimateForm : public platform::FormWindow,
+class TRonchiIsolatedEstimateForm : public EstimateForm,
                                     public platform::SingleInstance<TRonchiIsolatedEstimateForm> {
     Q_OBJECT
 public:
-    TRonchiIsolatedEstimateForm();
+    explicit TRonchiIsolatedEstimateForm(const EssentialEntries& essential);
 
     platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // band shape
     platform::Control<platform::EntryGrid> StringGrid1{this, "StringGrid1"};  // K, SpanFraction
@@ -22,17 +24,7 @@ public:
     platform::Control<platform::PushButton> Button5{this, "Button5"}; // CALCULATE
     platform::Control<QLabel> Label3{this, "Label3"};                 // the result line
 
-    void Button5Click();
-    void Button1Click() { showTargetOf(Button1.name()); }
-    void Button4Click() { showTargetOf(Button4.name()); }
-    void Button2Click() { showTargetOf(Button2.name()); }
-
-    bool LocalDefectDataMissing();
-    void ReadLocalDefectData();
-    bool LocalDefectImpossible();
-
-    // The readings of the last calculation.
-    bool IsLocalWider = false;
-    double K = 0;
-    double SpanFraction = 0;
+    void Button5Click() { calculate(StringGrid1, {RadioGroup1}, Label3); }
 };
+
+} // namespace estimate

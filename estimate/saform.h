@@ -1,18 +1,20 @@
 #pragma once
 
+#include "estimate/calculation.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
-#include "platform/formwindow.h"
 #include "platform/radiogroup.h"
 #include "platform/singleinstance.h"
 
+namespace estimate {
+
 // The spherical aberration estimate: overall shape of the bands, the band 0-1
 // span and the bending of the first band.
-class TRonchiSAestimateForm : public platform::FormWindow,
+class TRonchiSAestimateForm : public EstimateForm,
                               public platform::SingleInstance<TRonchiSAestimateForm> {
     Q_OBJECT
 public:
-    TRonchiSAestimateForm();
+    explicit TRonchiSAestimateForm(const EssentialEntries& essential);
 
     platform::Control<platform::RadioGroup> RadioGroup1{this, "RadioGroup1"}; // shape of the bands
     platform::Control<platform::EntryGrid> StringGrid1{this, "StringGrid1"};  // sig, Ko
@@ -22,17 +24,7 @@ public:
     platform::Control<platform::PushButton> Button4{this, "Button4"};
     platform::Control<QLabel> Label5{this, "Label5"}; // the result line
 
-    void Button3Click();
-    void Button1Click() { showTargetOf(Button1.name()); }
-    void Button4Click() { showTargetOf(Button4.name()); }
-    void Button2Click() { showTargetOf(Button2.name()); }
-
-    bool SADataMissing();
-    void ReadSAData();
-    bool SAImpossible();
-
-    // The readings of the last calculation.
-    bool IsTurnedEdgeInwards = false;
-    double sig = 0;
-    double Ko = 0;
+    void Button3Click() { calculate(StringGrid1, {RadioGroup1}, Label5); }
 };
+
+} // namespace estimate

@@ -2,11 +2,13 @@
 
 using namespace platform;
 
+namespace estimate {
+
 namespace {
 
 const ScreenData kWarning{
     .name = "RonchiWarningForm",
-    .traits = {.caption = QStringLiteral("Warning"),
+    .traits = {.caption = "Warning",
                .bounds = {60, 230, 869, 147},
                .colour = clTeal,
                .border = Border::None,
@@ -15,30 +17,17 @@ const ScreenData kWarning{
                .maximized = true,
                .escapeCloses = true},
     .controls = {
-        {.name = "Label1",
-         .kind = Kind::BoxLabel,
-         .rect = {360, 8, 116, 20},
-         .caption = QStringLiteral("W A R N I N G"),
-         .look = {.pixelSize = 16, .bold = true, .background = clRed, .centred = true}},
-        {.name = "Label3",
-         .kind = Kind::Label,
-         .rect = {56, 64, 0, 0}, // sized to the message
-         .caption = QStringLiteral(" "),
-         .look = {.pixelSize = 13, .bold = true}},
-        {.name = "Label2",
-         .kind = Kind::ClickLabel,
-         .rect = {400, 112, 48, 24},
-         .caption = QStringLiteral(" O K "),
-         .look = {.pixelSize = 19, .bold = true, .background = clWhite},
-         .tab = 0, // Enter, Return or Space dismiss the warning too
-         .click = handler(&TRonchiWarningForm::Label2Click),
-         .speaks = QStringLiteral("OK")},
+        boxLabel("Label1", {360, 8, 116, 20}, "W A R N I N G",
+                 {.pixelSize = 16, .bold = true, .background = clRed, .centred = true}),
+        label("Label3", {56, 64, 0, 0}, " ", kBold13), // sized to the message
+        // Enter, Return or Space dismiss the warning too.
+        clickLabel("Label2", {400, 112, 48, 24}, " O K ",
+                   {.pixelSize = 19, .bold = true, .background = clWhite}, 0,
+                   handler(&TRonchiWarningForm::Label2Click), "OK"),
     }};
 
 } // namespace
 
 TRonchiWarningForm::TRonchiWarningForm() : FormWindow(kWarning) {}
 
-void TRonchiWarningForm::Label2Click() {
-    hide();
-}
+} // namespace estimate

@@ -4,6 +4,8 @@
 #include "platform/formwindow.h"
 #include "platform/singleinstance.h"
 
+namespace estimate {
+
 // The full-screen warning that reports a refused calculation.
 class TRonchiWarningForm : public platform::FormWindow,
                            public platform::SingleInstance<TRonchiWarningForm> {
@@ -11,9 +13,10 @@ class TRonchiWarningForm : public platform::FormWindow,
 public:
     TRonchiWarningForm();
 
-    platform::Control<QLabel> Label1{this, "Label1"};               // "W A R N I N G"
     platform::Control<QLabel> Label3{this, "Label3"};               // the message
     platform::Control<platform::ClickLabel> Label2{this, "Label2"}; // " O K "
 
-    void Label2Click();
+    void Label2Click() { hide(); }
 };
+
+} // namespace estimate

@@ -8,6 +8,8 @@
 
 using namespace platform;
 
+namespace help {
+
 namespace {
 
 // Tabs as narrow as their captions allow, so that all pages of a book fit in
@@ -70,3 +72,5 @@ void BookForm::controlsBuilt() {
     }
     pages->setCurrentIndex(book_.firstPage);
 }
+
+} // namespace help

@@ -21,8 +21,6 @@ struct BookData {
     bool scrollsWhenSmaller = false; // scroll bars where the page control does not fit
 };
 
-} // namespace help
-
 // A page of a book. Its image index is its position among the pages; no
 // image list is attached, so the tabs show their captions only.
 class TabSheet : public QWidget {
@@ -48,3 +46,5 @@ protected:
 private:
     const help::BookData& book_;
 };
+
+} // namespace help

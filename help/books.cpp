@@ -1,6 +1,6 @@
 #include "help/books.h"
 
-using namespace help;
+namespace help {
 
 namespace {
 
@@ -107,3 +107,5 @@ TKestrovaInformationForm::TKestrovaInformationForm()
     : BookForm(kInformationWindow, kInformationBook) {}
 
 TKestrovaHelpForm::TKestrovaHelpForm() : BookForm(kHelpWindow, kHelpBook) {}
+
+} // namespace help

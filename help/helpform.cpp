@@ -17,7 +17,7 @@ FormTraits helpWindow(const char* caption, const QRect& bounds) {
 }
 
 ControlData picture(const char* name, const QRect& frame, const char* file) {
-    const pictures::Picture* known = pictures::find(file);
+    const core::Picture* known = core::findPicture(file);
     Q_ASSERT_X(known, file, "not in the picture table");
     return {.name = name,
             .kind = Kind::Picture,

@@ -4,6 +4,8 @@
 #include "platform/linelist.h"
 #include "platform/picture.h"
 
+namespace help {
+
 // A help screen: stay-on-top, maximized, up to two pictures at the top and a
 // list of fixed text lines, all at fixed positions and built from its data.
 class HelpForm : public platform::FormWindow {
@@ -17,7 +19,6 @@ public:
 };
 
 // The rows every help screen and every page of a book is made of.
-namespace help {
 
 // The window of a help screen or book: stay-on-top, maximized, the close box only.
 platform::FormTraits helpWindow(const char* caption, const QRect& bounds);

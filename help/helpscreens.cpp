@@ -1,6 +1,6 @@
 #include "help/helpscreens.h"
 
-using namespace help;
+namespace help {
 
 // Caption, restored bounds, pictures, list and text of each help screen.
 namespace {
@@ -124,3 +124,5 @@ TRonchiIsolatedMaxDeformationHelpForm::TRonchiIsolatedMaxDeformationHelpForm()
 TRonchiIsolatedExtentHelpForm::TRonchiIsolatedExtentHelpForm()
     : HelpForm(kRonchiIsolatedExtentHelpForm) {}
 TRonchiSAdirectionHelpForm::TRonchiSAdirectionHelpForm() : HelpForm(kRonchiSAdirectionHelpForm) {}
+
+} // namespace help

@@ -4,6 +4,7 @@
 #include "platform/singleinstance.h"
 
 // The help screens behind the "?" buttons, one class each, in start-up order.
+namespace help {
 
 // Help on the grating position.
 class TKestrovaPositionHelpForm : public HelpForm,
@@ -131,3 +132,5 @@ class TRonchiSAdirectionHelpForm : public HelpForm,
 public:
     TRonchiSAdirectionHelpForm();
 };
+
+} // namespace help

@@ -10,8 +10,8 @@ namespace platform {
 
 void showErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    QString::fromStdString(withFullStop(message.toStdString())), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    QString::fromStdString(core::withFullStop(message.toStdString())),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName("ErrorBox");
     box.setWindowFlag(Qt::WindowStaysOnTopHint); // the screens it reports on are stay-on-top
     box.exec();
@@ -20,7 +20,7 @@ void showErrorBox(const QString& message) {
 void runHandler(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const PlatformError& failure) {
+    } catch (const core::PlatformError& failure) {
         showErrorBox(QString::fromStdString(failure.message()));
     } catch (const std::exception& failure) {
         showErrorBox(QString::fromUtf8(failure.what()));

@@ -7,14 +7,13 @@
 #include "platform/linelist.h"
 #include "platform/picture.h"
 #include "platform/radiogroup.h"
-#include <functional>
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -148,7 +147,7 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
 
         std::function<void()> click;
         if (row.opens)
-            click = [this, name = row.name] { showTargetOf(name); };
+            click = [target = row.opens] { target()->showScreen(); };
         else if (row.click)
             click = [this, handler = row.click] { (this->*handler)(); };
         if (!click)
@@ -158,7 +157,6 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
         else if (auto* label = qobject_cast<ClickLabel*>(widget))
             connect(label, &ClickLabel::clicked, this, [click] { runHandler(click); });
     }
-    builtRows_.push_back(&rows);
 
     std::stable_sort(tabOrder.begin(), tabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -188,23 +186,6 @@ void FormWindow::nameForScreenReaders(QWidget* widget, const ControlData& row) {
         grid->setAccessibleName(row.speaks);
         grid->setRowNames(row.items);
     }
-}
-
-const ControlData* FormWindow::rowOf(const char* controlName) const {
-    for (const auto* rows : builtRows_)
-        for (const ControlData& row : *rows)
-            if (qstrcmp(row.name, controlName) == 0)
-                return &row;
-    return nullptr;
-}
-
-void FormWindow::showTargetOf(const char* controlName) {
-    buildControls();
-    const ControlData* row = rowOf(controlName);
-    FormWindow* target = row && row->opens ? screenOfClass(row->opens) : nullptr;
-    Q_ASSERT_X(target, controlName, "the control opens no screen of the program");
-    if (target)
-        target->showScreen();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -250,15 +231,6 @@ QString plainName(const QString& caption) {
     if (startsSpaced)
         name[0] = name[0].toUpper(); // "C O N T I N U E" reads "Continue"
     return name;
-}
-
-FormWindow* screenOfClass(const char* className) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* screen = qobject_cast<FormWindow*>(window);
-        if (screen && qstrcmp(screen->metaObject()->className(), className) == 0)
-            return screen;
-    }
-    return nullptr;
 }
 
 } // namespace platform

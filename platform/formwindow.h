@@ -32,9 +32,6 @@ public:
         return findChild<T*>(QLatin1String(name));
     }
 
-    // Shows the screen that the named control's row says a click opens.
-    void showTargetOf(const char* controlName);
-
 protected:
     // Runs once the controls exist, before the screen is first shown.
     virtual void controlsBuilt() {}
@@ -55,16 +52,11 @@ protected:
 
 private:
     void nameForScreenReaders(QWidget* widget, const ControlData& row);
-    const ControlData* rowOf(const char* controlName) const;
 
     const ScreenData& data_;
     bool built_ = false;
     QWidget* firstFocus_ = nullptr;
-    std::vector<const std::vector<ControlData>*> builtRows_;
 };
-
-// The screen of that class, or nullptr when none exists.
-FormWindow* screenOfClass(const char* className);
 
 // A screen's control as a member: looked up by name at first use, which
 // builds the screen's controls if they are not built yet.

@@ -11,11 +11,11 @@ QString decimalSeparator() {
 }
 
 double strToFloat(const QString& text) {
-    return textToFloat(text.toStdString(), decimalSeparator().toStdString());
+    return core::textToFloat(text.toStdString(), decimalSeparator().toStdString());
 }
 
 QString floatToStr(double value) {
-    return QString::fromStdString(formatGeneral(value, 15, decimalSeparator().toStdString()));
+    return QString::fromStdString(core::formatGeneral(value, 15, decimalSeparator().toStdString()));
 }
 
 } // namespace platform

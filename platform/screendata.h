@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/estimates.h"
 #include "platform/controls.h"
 
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 // A screen described as data: its window traits and one row per control, in
@@ -49,6 +51,16 @@ enum class Kind {
     List,       // fixed lines of text, one per row
 };
 
+// What a click runs: one of the screen's own handlers.
+using Click = void (FormWindow::*)();
+
+// The screen a click shows, named by its class: the class's one instance.
+using Opens = FormWindow* (*)();
+template <class Screen> FormWindow* instanceOf() {
+    return Screen::instance();
+}
+template <class Screen> inline constexpr Opens opens = &instanceOf<Screen>;
+
 struct ControlData {
     const char* name; // the object name
     Kind kind;
@@ -60,9 +72,9 @@ struct ControlData {
     int rows = 0;           // grid rows
     int tab = -1;           // position in the tab order; -1 when not in it
                             // (a grid's items are the names of its rows)
-    // What a click does: show the screen of this class, or run this handler.
-    const char* opens = nullptr;
-    void (FormWindow::*click)() = nullptr;
+    // What a click does: show that screen, or run this handler.
+    Opens opens = nullptr;
+    Click click = nullptr;
     // The resource a picture draws or a list reads its lines from.
     QString source = {};
     // What a screen reader says for the control, where its caption does not
@@ -82,8 +94,48 @@ struct ScreenData {
 QString plainName(const QString& caption);
 
 // A screen's own click handler as data.
-template <class Screen> constexpr auto handler(void (Screen::*click)()) {
-    return static_cast<void (FormWindow::*)()>(click);
+template <class Screen> constexpr Click handler(void (Screen::*click)()) {
+    return static_cast<Click>(click);
 }
+
+// The looks the screens share.
+inline const Look kBold11{.pixelSize = 11, .bold = true};
+inline const Look kBold13{.pixelSize = 13, .bold = true};
+inline const Look kBold16{.pixelSize = 16, .bold = true};
+inline const Look kBold19{.pixelSize = 19, .bold = true};
+inline const Look kBold24{.pixelSize = 24, .bold = true};
+inline const Look kEquals{.pixelSize = 32, .bold = true}; // the "=" before a result
+inline const Look kAqua{.background = clAqua};
+inline const Look kAqua13{.pixelSize = 13, .background = clAqua};
+inline const Look kLime16{.pixelSize = 16, .bold = true, .background = clLime};
+inline const Look kLime19{.pixelSize = 19, .bold = true, .background = clLime};
+
+// One constructor per kind of row, its arguments in the order of a design
+// table: name, place and size, caption or items, look, tab position, what a
+// click does, and what a screen reader says where the caption does not.
+
+// Static text sized to its caption from the rectangle's top-left corner.
+ControlData label(const char* name, const QRect& rect, const QString& caption,
+                  const Look& look = {});
+// Static text filling its rectangle.
+ControlData boxLabel(const char* name, const QRect& rect, const QString& caption, const Look& look);
+// A label that runs a handler when clicked, or on Enter or Space.
+ControlData clickLabel(const char* name, const QRect& rect, const QString& caption,
+                       const Look& look, int tab, Click click, const QString& speaks);
+// The label a calculation writes its result line into; `spaces` fill it at first.
+ControlData resultLabel(const char* name, const QRect& rect, int spaces, const Look& look);
+ControlData button(const char* name, const QRect& rect, const QString& caption, const Look& look,
+                   int tab, Opens opens, const QString& speaks = {});
+ControlData button(const char* name, const QRect& rect, const QString& caption, const Look& look,
+                   int tab, Click click);
+// A "?" button that opens the help on the entry beside it.
+ControlData helpButton(const char* name, const QRect& rect, int tab, Opens opens,
+                       const QString& speaks);
+// A radio group offering a choice's items in `columns` columns.
+ControlData radioGroup(const char* name, const QRect& rect, const QString& caption,
+                       const core::Choice& choice, int columns, const Look& look, int tab);
+// A one-column grid with one cell per entry, named for screen readers.
+ControlData grid(const char* name, const QRect& rect, std::span<const core::Cell> cells, int tab,
+                 const QString& speaks);
 
 } // namespace platform

@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     parser.process(application); // ends the run with a message on an unknown option
 
     QApplication::setQuitOnLastWindowClosed(false); // only the main window's close ends the run
-    ScreenRegistry screens;
-    TKestrovaStandaloneForm::instance()->showScreen();
+    shell::ScreenRegistry screens;
+    shell::TKestrovaStandaloneForm::instance()->showScreen();
     return QApplication::exec();
 }

@@ -1,18 +1,23 @@
 #include "shell/mainform.h"
 
+#include "estimate/isolatedform.h"
+#include "estimate/saform.h"
+#include "estimate/turnededgeform.h"
+#include "help/books.h"
+#include "help/helpscreens.h"
 #include "platform/localenumbers.h"
 
 using namespace platform;
 
+namespace shell {
+
 namespace {
 
-const Look bold19{.pixelSize = 19, .bold = true};
-const Look bold13{.pixelSize = 13, .bold = true};
-const Look lime{.pixelSize = 16, .bold = true, .background = clLime};
+const core::Form& kEssential = core::kEssentialData;
 
 const ScreenData kMainMenu{
     .name = "KestrovaMainForm",
-    .traits = {.caption = QStringLiteral("         K E S T R O V A       M A I N       M E N U"),
+    .traits = {.caption = "         K E S T R O V A       M A I N       M E N U",
                .bounds = {0, 3, 497, 392},
                .colour = clBtnFace,
                .titleIcons = SystemMenu,
@@ -20,110 +25,36 @@ const ScreenData kMainMenu{
     .controls = {
         // Three lines of one instruction; the middle one, built last of the
         // three, is drawn over both neighbours where they overlap.
-        {.name = "Label1",
-         .kind = Kind::BoxLabel,
-         .rect = {48, 8, 380, 20},
-         .caption = QStringLiteral("        ENTER  ESSENTIAL INFORMATION         "),
-         .look = lime},
-        {.name = "Label2",
-         .kind = Kind::BoxLabel,
-         .rect = {48, 40, 382, 20},
-         .caption = QStringLiteral("PROGRESS TO THE  SECTION  OF INTEREST"),
-         .look = lime},
-        {.name = "Label3",
-         .kind = Kind::BoxLabel,
-         .rect = {48, 24, 380, 20},
-         .caption = QStringLiteral("             IN THE YELLOW AREAS THEN            "),
-         .look = lime},
-        {.name = "RadioGroup1",
-         .kind = Kind::RadioGroup,
-         .rect = {64, 80, 169, 49},
-         .caption = QStringLiteral("   Position of Ronchi Grid  "),
-         .items = {QStringLiteral("Inside"), QStringLiteral("Outside")},
-         .columns = 2,
-         .tab = 5},
-        {.name = "Button5",
-         .kind = Kind::Button,
-         .rect = {16, 96, 33, 25},
-         .caption = QStringLiteral("?"),
-         .look = bold19,
-         .tab = 6,
-         .opens = "TKestrovaPositionHelpForm",
-         .speaks = QStringLiteral("Help on grating position")},
-        {.name = "Button8",
-         .kind = Kind::Button,
-         .rect = {264, 80, 177, 57},
-         .caption = QStringLiteral("H E L P"),
-         .look = {.pixelSize = 24, .bold = true},
-         .tab = 9,
-         .opens = "TKestrovaHelpForm"},
-        {.name = "Button4",
-         .kind = Kind::Button,
-         .rect = {16, 144, 33, 25},
-         .caption = QStringLiteral("?"),
-         .look = bold19,
-         .tab = 3,
-         .opens = "TKestrovaWavelengthHelpForm",
-         .speaks = QStringLiteral("Help on wavelength")},
-        {.name = "StringGrid1",
-         .kind = Kind::Grid,
-         .rect = {56, 144, 52, 92},
-         .items = {QStringLiteral("Wavelength for reporting wave errors"),
-                   QStringLiteral("Grating line pair spacing in mm"),
-                   QStringLiteral("F-number of test beam")},
-         .rows = 3,
-         .tab = 4,
-         .speaks = QStringLiteral("Essential data")},
-        {.name = "Label4",
-         .kind = Kind::Label,
-         .rect = {128, 152, 193, 13},
-         .caption = QStringLiteral("WAVELENGTH for reporting wave errors")},
-        {.name = "Button1",
-         .kind = Kind::Button,
-         .rect = {16, 176, 33, 25},
-         .caption = QStringLiteral("?"),
-         .look = bold19,
-         .tab = 0,
-         .opens = "TKestrovaSpacingHelpForm",
-         .speaks = QStringLiteral("Help on grating spacing")},
-        {.name = "Label5",
-         .kind = Kind::Label,
-         .rect = {128, 176, 226, 13},
-         .caption = QStringLiteral("GRATING LINE PAIR spacing measured in mm.")},
-        {.name = "Button2",
-         .kind = Kind::Button,
-         .rect = {16, 208, 33, 25},
-         .caption = QStringLiteral("?"),
-         .look = bold19,
-         .tab = 1,
-         .opens = "TKestrovaFNOHelpForm",
-         .speaks = QStringLiteral("Help on F-number of the test beam")},
-        {.name = "Label6",
-         .kind = Kind::Label,
-         .rect = {128, 208, 322, 13},
-         .caption =
-             QStringLiteral("F:NO OF TEST BEAM. This is double the F:NO of a Concave Mirror.")},
-        {.name = "Button3",
-         .kind = Kind::Button,
-         .rect = {8, 248, 353, 25},
-         .caption = QStringLiteral("C O N T I N U E  Turned  Edge  Estimate                 "),
-         .look = bold13,
-         .tab = 2,
-         .opens = "TRonchiTurnedEdgeEstimateForm"},
-        {.name = "Button6",
-         .kind = Kind::Button,
-         .rect = {8, 280, 353, 25},
-         .caption = QStringLiteral("C O N T I N U E  Spherical  Aberration  Estimate   "),
-         .look = bold13,
-         .tab = 7,
-         .opens = "TRonchiSAestimateForm"},
-        {.name = "Button7",
-         .kind = Kind::Button,
-         .rect = {8, 312, 353, 25},
-         .caption = QStringLiteral("C O N T I N U E   Isolated  Defect  Estimate            "),
-         .look = bold13,
-         .tab = 8,
-         .opens = "TRonchiIsolatedEstimateForm"},
+        boxLabel("Label1", {48, 8, 380, 20}, "        ENTER  ESSENTIAL INFORMATION         ",
+                 kLime16),
+        boxLabel("Label2", {48, 40, 382, 20}, "PROGRESS TO THE  SECTION  OF INTEREST", kLime16),
+        boxLabel("Label3", {48, 24, 380, 20}, "             IN THE YELLOW AREAS THEN            ",
+                 kLime16),
+        radioGroup("RadioGroup1", {64, 80, 169, 49}, "   Position of Ronchi Grid  ",
+                   kEssential.choices[0], 2, kBold11, 5),
+        helpButton("Button5", {16, 96, 33, 25}, 6, opens<help::TKestrovaPositionHelpForm>,
+                   "Help on grating position"),
+        button("Button8", {264, 80, 177, 57}, "H E L P", kBold24, 9,
+               opens<help::TKestrovaHelpForm>),
+        helpButton("Button4", {16, 144, 33, 25}, 3, opens<help::TKestrovaWavelengthHelpForm>,
+                   "Help on wavelength"),
+        grid("StringGrid1", {56, 144, 52, 92}, kEssential.cells, 4, "Essential data"),
+        label("Label4", {128, 152, 193, 13}, "WAVELENGTH for reporting wave errors"),
+        helpButton("Button1", {16, 176, 33, 25}, 0, opens<help::TKestrovaSpacingHelpForm>,
+                   "Help on grating spacing"),
+        label("Label5", {128, 176, 226, 13}, "GRATING LINE PAIR spacing measured in mm."),
+        helpButton("Button2", {16, 208, 33, 25}, 1, opens<help::TKestrovaFNOHelpForm>,
+                   "Help on F-number of the test beam"),
+        label("Label6", {128, 208, 322, 13},
+              "F:NO OF TEST BEAM. This is double the F:NO of a Concave Mirror."),
+        button("Button3", {8, 248, 353, 25},
+               "C O N T I N U E  Turned  Edge  Estimate                 ", kBold13, 2,
+               opens<estimate::TRonchiTurnedEdgeEstimateForm>),
+        button("Button6", {8, 280, 353, 25}, "C O N T I N U E  Spherical  Aberration  Estimate   ",
+               kBold13, 7, opens<estimate::TRonchiSAestimateForm>),
+        button("Button7", {8, 312, 353, 25},
+               "C O N T I N U E   Isolated  Defect  Estimate            ", kBold13, 8,
+               opens<estimate::TRonchiIsolatedEstimateForm>),
     }};
 
 } // namespace
@@ -134,10 +65,8 @@ void TKestrovaMainForm::FormCreate() {
     StringGrid1->setText(0, floatToStr(0.55));
 }
 
-QString TKestrovaMainForm::essentialCell(int row) const {
-    return StringGrid1->text(row);
+core::Entries TKestrovaMainForm::essentialEntries() const {
+    return estimate::entriesOf(StringGrid1, {RadioGroup1});
 }
 
-int TKestrovaMainForm::gratingPosition() const {
-    return RadioGroup1->itemIndex();
-}
+} // namespace shell

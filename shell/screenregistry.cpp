@@ -9,15 +9,25 @@
 #include "shell/mainform.h"
 #include "shell/standaloneform.h"
 
+using namespace estimate;
+using namespace help;
+
+namespace shell {
+
 ScreenRegistry::ScreenRegistry() {
-    const auto create = [this](auto* screen) { screens_.emplace_back(screen); };
+    // Each screen builds its controls when it is first shown or asked for one.
+    const auto create = [this](auto* screen) {
+        screens_.emplace_back(screen);
+        return screen;
+    };
     create(new TKestrovaStandaloneForm);
     create(new TKestrovaInformationForm);
     create(new TRonchiWarningForm);
-    create(new TKestrovaMainForm);
-    create(new TRonchiTurnedEdgeEstimateForm);
-    create(new TRonchiSAestimateForm);
-    create(new TRonchiIsolatedEstimateForm);
+    // Every calculation reads the essential data from the main menu.
+    const auto& essential = *create(new TKestrovaMainForm);
+    create(new TRonchiTurnedEdgeEstimateForm(essential));
+    create(new TRonchiSAestimateForm(essential));
+    create(new TRonchiIsolatedEstimateForm(essential));
     create(new TKestrovaPositionHelpForm);
     create(new TKestrovaWavelengthHelpForm);
     create(new TKestrovaSpacingHelpForm);
@@ -34,14 +44,11 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
-
-    // Every calculation reads the essential data from the main menu. Each
-    // screen builds its controls when it is first shown or asked for one.
-    estimate::setEssentialEntries(TKestrovaMainForm::instance());
 }
 
 ScreenRegistry::~ScreenRegistry() {
-    estimate::setEssentialEntries(nullptr);
     while (!screens_.empty())
         screens_.pop_back(); // last created goes first
 }
+
+} // namespace shell

@@ -7,6 +7,8 @@ namespace platform {
 class FormWindow;
 }
 
+namespace shell {
+
 // Every screen of the program, created once, hidden, in a fixed order, and
 // alive until the registry goes. Each is then reachable through its class's
 // instance(); the first, the introduction screen, is the main window.
@@ -23,3 +25,5 @@ public:
 private:
     std::vector<std::unique_ptr<platform::FormWindow>> screens_;
 };
+
+} // namespace shell

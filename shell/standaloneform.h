@@ -4,6 +4,8 @@
 #include "platform/formwindow.h"
 #include "platform/singleinstance.h"
 
+namespace shell {
+
 // The introduction screen and the program's main window: closing it ends
 // the program, whatever other screens are open.
 class TKestrovaStandaloneForm : public platform::FormWindow,
@@ -16,9 +18,8 @@ public:
     platform::Control<platform::PushButton> Button1{this, "Button1"}; // C O N T I N U E
     platform::Control<platform::PushButton> Button2{this, "Button2"}; // I N F O R M A T I O N
 
-    void Button1Click() { showTargetOf(Button1.name()); }
-    void Button2Click() { showTargetOf(Button2.name()); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+} // namespace shell

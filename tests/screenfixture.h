@@ -30,15 +30,20 @@ protected:
     void restartScreens(const QLocale& locale) {
         screens_.reset();
         QLocale::setDefault(locale);
-        screens_ = std::make_unique<ScreenRegistry>();
+        screens_ = std::make_unique<shell::ScreenRegistry>();
     }
 
-    std::unique_ptr<ScreenRegistry> screens_;
+    std::unique_ptr<shell::ScreenRegistry> screens_;
 
 private slots:
     void init() { restartScreens(QLocale::c()); }
     void cleanup() { screens_.reset(); }
 };
+
+// A screen's class name without its namespace, as the program's design names it.
+inline QString classNameOf(const QObject* object) {
+    return QString::fromLatin1(object->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
 
 inline void activate(QWidget* window) {
     if (auto* screen = qobject_cast<platform::FormWindow*>(window))
@@ -101,12 +106,12 @@ inline ErrorBox clickAndCatchErrorBox(QAbstractButton* button) {
     return seen;
 }
 
-inline TRonchiWarningForm* warning() {
-    return TRonchiWarningForm::instance();
+inline estimate::TRonchiWarningForm* warning() {
+    return estimate::TRonchiWarningForm::instance();
 }
 
 inline void enterEssentialData(const QString& spacing, const QString& fno, int position) {
-    auto* menu = TKestrovaMainForm::instance();
+    auto* menu = shell::TKestrovaMainForm::instance();
     typeIntoCell(menu->StringGrid1, 1, spacing);
     typeIntoCell(menu->StringGrid1, 2, fno);
     choose(menu->RadioGroup1, position);

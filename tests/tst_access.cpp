@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 
 using namespace fixture;
+using namespace estimate;
+using namespace help;
+using namespace shell;
 
 namespace {
 

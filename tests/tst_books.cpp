@@ -18,6 +18,9 @@
 #include <QTabBar>
 
 using namespace fixture;
+using namespace estimate;
+using namespace help;
+using namespace shell;
 
 namespace {
 
@@ -281,7 +284,7 @@ void BooksTest::helpBookFirstShowing() {
     QVERIFY(QTest::qWaitForWindowExposed(book));
     QVERIFY(book->isMaximized());
     QVERIFY(book->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(book->PageControl1->currentWidget(), book->TabSheet1.get());
+    QCOMPARE(book->PageControl1->currentWidget(), book->control<TabSheet>("TabSheet1"));
     QCOMPARE(book->PageControl1->geometry(), QRect(16, 8, 657, 673)); // not grown with the window
     for (auto* list : book->findChildren<platform::LineList*>()) {
         QCOMPARE(list->verticalScrollBar()->value(), 0);
@@ -295,8 +298,8 @@ void BooksTest::helpBookComesBackAsItWasLeft() {
     activate(menu);
     QTest::mouseClick(menu->Button8, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(book));
-    book->PageControl1->setCurrentWidget(book->TabSheet5);
-    platform::LineList* theory = book->ListBox2;
+    book->PageControl1->setCurrentWidget(book->control<TabSheet>("TabSheet5"));
+    platform::LineList* theory = book->control<platform::LineList>("ListBox2");
     theory->verticalScrollBar()->setValue(90);
     QTest::mouseClick(theory->viewport(), Qt::LeftButton, {},
                       theory->visualItemRect(theory->item(95)).center());
@@ -304,12 +307,12 @@ void BooksTest::helpBookComesBackAsItWasLeft() {
 
     // H E L P while the book shows changes nothing; closed and opened again, it is as it was.
     QTest::mouseClick(menu->Button8, Qt::LeftButton);
-    QCOMPARE(book->PageControl1->currentWidget(), book->TabSheet5.get());
+    QCOMPARE(book->PageControl1->currentWidget(), book->control<TabSheet>("TabSheet5"));
     book->close();
     QVERIFY(!book->isVisible());
     QTest::mouseClick(menu->Button8, Qt::LeftButton);
     QVERIFY(book->isVisible());
-    QCOMPARE(book->PageControl1->currentWidget(), book->TabSheet5.get());
+    QCOMPARE(book->PageControl1->currentWidget(), book->control<TabSheet>("TabSheet5"));
     QCOMPARE(theory->verticalScrollBar()->value(), 90);
     QCOMPARE(theory->selectedItems().size(), 1);
     QCOMPARE(theory->selectedItems().first(), theory->item(95));
@@ -323,14 +326,14 @@ void BooksTest::informationBookComesBackOnItsTab() {
     QVERIFY(book->isVisible());
     QCOMPARE(book->PageControl1->tabText(book->PageControl1->currentIndex()),
              QStringLiteral("Theory"));
-    book->PageControl1->setCurrentWidget(book->TabSheet1);
-    book->ListBox1->verticalScrollBar()->setValue(2);
+    book->PageControl1->setCurrentWidget(book->control<TabSheet>("TabSheet1"));
+    book->control<platform::LineList>("ListBox1")->verticalScrollBar()->setValue(2);
     QTest::mouseClick(intro->Button2, Qt::LeftButton); // shown already: nothing changes
-    QCOMPARE(book->PageControl1->currentWidget(), book->TabSheet1.get());
+    QCOMPARE(book->PageControl1->currentWidget(), book->control<TabSheet>("TabSheet1"));
     book->close();
     QTest::mouseClick(intro->Button2, Qt::LeftButton);
-    QCOMPARE(book->PageControl1->currentWidget(), book->TabSheet1.get());
-    QCOMPARE(book->ListBox1->verticalScrollBar()->value(), 2);
+    QCOMPARE(book->PageControl1->currentWidget(), book->control<TabSheet>("TabSheet1"));
+    QCOMPARE(book->control<platform::LineList>("ListBox1")->verticalScrollBar()->value(), 2);
 }
 
 void BooksTest::informationBookScrollsOnASmallScreen() {
@@ -369,24 +372,30 @@ void BooksTest::pagesWithAndWithoutScrollBars() {
     TKestrovaHelpForm* book = helpBook();
     book->showScreen();
     QVERIFY(QTest::qWaitForWindowExposed(book));
-    book->PageControl1->setCurrentWidget(book->TabSheet4);
-    QVERIFY(!book->ListBox3->verticalScrollBar()->isVisible()); // Author: 13 lines, all shown
-    QCOMPARE(book->ListBox3->count(), 13);
-    book->PageControl1->setCurrentWidget(book->TabSheet5);
-    QVERIFY(book->ListBox2->verticalScrollBar()->isVisible()); // Theory: 141 lines
+    book->PageControl1->setCurrentWidget(book->control<TabSheet>("TabSheet4"));
+    QVERIFY(!book->control<platform::LineList>("ListBox3")
+                 ->verticalScrollBar()
+                 ->isVisible()); // Author: 13 lines, all shown
+    QCOMPARE(book->control<platform::LineList>("ListBox3")->count(), 13);
+    book->PageControl1->setCurrentWidget(book->control<TabSheet>("TabSheet5"));
+    QVERIFY(book->control<platform::LineList>("ListBox2")
+                ->verticalScrollBar()
+                ->isVisible()); // Theory: 141 lines
 }
 
 void BooksTest::pictureClippingOnTheTurnedEdgePage() {
     TKestrovaHelpForm* book = helpBook();
     book->showScreen();
     QVERIFY(QTest::qWaitForWindowExposed(book));
-    book->PageControl1->setCurrentWidget(book->TabSheet10);
-    const QList<platform::Picture*> pictures = {book->Image3, book->Image4, book->Image5};
+    book->PageControl1->setCurrentWidget(book->control<TabSheet>("TabSheet10"));
+    const QList<platform::Picture*> pictures = {book->control<platform::Picture>("Image3"),
+                                                book->control<platform::Picture>("Image4"),
+                                                book->control<platform::Picture>("Image5")};
     for (int a = 0; a < pictures.size(); ++a)
         for (int b = a + 1; b < pictures.size(); ++b)
             QVERIFY(!pictures[a]->geometry().intersects(pictures[b]->geometry()));
     // Image4 shows its bitmap from the top; the 21 rows below its frame do not show.
-    platform::Picture* image4 = book->Image4;
+    platform::Picture* image4 = book->control<platform::Picture>("Image4");
     const QImage shown = image4->grab().toImage();
     QCOMPARE(shown.size(), QSize(297, 105));
     const QImage bitmap = image4->pixmap().toImage();
@@ -419,7 +428,8 @@ void BooksTest::theoryListsTheProgramsOwnFormulas() {
     QFile file(QStringLiteral(FORMULAS_SOURCE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Listing source = listingInSource(QString::fromUtf8(file.readAll()), function);
-    const Listing page = listingOnPage(linesOf(helpBook()->ListBox2), function);
+    const Listing page =
+        listingOnPage(linesOf(helpBook()->control<platform::LineList>("ListBox2")), function);
     QVERIFY(source.parameters.size() >= 7);
     QVERIFY(source.body.size() >= 10);
     QCOMPARE(page.parameters, source.parameters);
@@ -430,9 +440,10 @@ void BooksTest::oneVersionEverywhere() {
     const QString version = QString::fromLatin1(kProgramVersion);
     QCOMPARE(version, QStringLiteral("1.01"));
     QVERIFY(TKestrovaStandaloneForm::instance()->Label4->text().endsWith(version));
-    const QStringList program = linesOf(helpBook()->ListBox1);
+    const QStringList program = linesOf(helpBook()->control<platform::LineList>("ListBox1"));
     QCOMPARE(program.filter(QStringLiteral("VERSION")).first().trimmed(), "VERSION " + version);
-    QVERIFY(linesOf(helpBook()->ListBox3).join('\n').contains(version));
+    QVERIFY(
+        linesOf(helpBook()->control<platform::LineList>("ListBox3")).join('\n').contains(version));
 }
 
 void BooksTest::workedReadingsIgnoreTheSign_data() {

@@ -12,6 +12,8 @@
 #include <memory>
 
 using namespace fixture;
+using namespace estimate;
+using namespace shell;
 
 namespace {
 

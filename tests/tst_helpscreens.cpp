@@ -19,6 +19,9 @@
 #include <memory>
 
 using namespace fixture;
+using namespace estimate;
+using namespace help;
+using namespace shell;
 
 namespace {
 
@@ -37,7 +40,7 @@ QString heading(int lead, int left, int gapBefore, const char* title, int gapAft
 
 HelpForm* helpScreen(const QString& className, const ScreenRegistry& screens) {
     for (const auto& screen : screens.screens())
-        if (QLatin1String(screen->metaObject()->className()) == className)
+        if (classNameOf(screen.get()) == className)
             return qobject_cast<HelpForm*>(screen.get());
     return nullptr;
 }
@@ -329,7 +332,7 @@ void HelpScreensTest::questionMarks() {
 
     HelpForm* shown = nullptr;
     for (HelpForm* help : allHelpScreens(*screens_)) {
-        const bool isTarget = QLatin1String(help->metaObject()->className()) == opens;
+        const bool isTarget = classNameOf(help) == opens;
         QCOMPARE(help->isVisible(), isTarget);
         if (isTarget)
             shown = help;
@@ -365,7 +368,7 @@ void HelpScreensTest::scrollPositionSurvivesHiding() {
     QVERIFY(!help->isVisible());
     auto* menu = TKestrovaMainForm::instance();
     activate(menu);
-    QTest::mouseClick(menu->Button2, Qt::LeftButton);
+    QTest::mouseClick(menu->findChild<QAbstractButton*>("Button2"), Qt::LeftButton);
     QVERIFY(help->isVisible());
     QVERIFY(help->isMaximized());
     QCOMPARE(box->verticalScrollBar()->value(), scrolled);

@@ -85,7 +85,7 @@ private slots:
 void TestPictures::pictureHasItsSizeInOneBit_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSize>("size");
-    for (const pictures::Picture& picture : pictures::table)
+    for (const core::Picture& picture : core::pictureTable)
         QTest::newRow(picture.file.data())
             << QString::fromUtf8(picture.file.data(), int(picture.file.size()))
             << QSize(picture.width, picture.height);
@@ -111,7 +111,7 @@ void TestPictures::pictureHasItsSizeInOneBit() {
 
 void TestPictures::twiceResolutionIsTheSamePictureDrawnAgain_data() {
     QTest::addColumn<QString>("file");
-    for (const pictures::Picture& picture : pictures::table)
+    for (const core::Picture& picture : core::pictureTable)
         QTest::newRow(picture.file.data())
             << QString::fromUtf8(picture.file.data(), int(picture.file.size()));
 }
@@ -160,9 +160,9 @@ void TestPictures::twiceResolutionIsTheSamePictureDrawnAgain() {
 
 void TestPictures::folderHoldsExactlyTheTablesFiles() {
     QSet<QString> tableFiles;
-    for (const auto& picture : pictures::table)
+    for (const auto& picture : core::pictureTable)
         tableFiles.insert(QString::fromUtf8(picture.file.data(), int(picture.file.size())));
-    QCOMPARE(tableFiles.size(), int(std::size(pictures::table))); // no file is listed twice
+    QCOMPARE(tableFiles.size(), int(std::size(core::pictureTable))); // no file is listed twice
     for (const QString& file : QSet<QString>(tableFiles))
         tableFiles.insert(twiceResolution(file));
     QCOMPARE(pngsIn(picturesDir), tableFiles);

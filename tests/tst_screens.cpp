@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 using namespace fixture;
+using namespace estimate;
+using namespace shell;
 using platform::ControlData;
 using platform::FormWindow;
 using platform::Kind;
@@ -20,7 +22,7 @@ namespace {
 
 FormWindow* screenNamed(const ScreenRegistry& screens, const QString& className) {
     for (const auto& screen : screens.screens())
-        if (QLatin1String(screen->metaObject()->className()) == className)
+        if (classNameOf(screen.get()) == className)
             return screen.get();
     return nullptr;
 }
@@ -112,27 +114,28 @@ void ScreensTest::everyControlInItsPlace() {
 void ScreensTest::eachControlOpensItsScreen_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("opens");
     // Built once, to read the data the rows come from.
     ScreenRegistry screens;
     for (const QString& screen : kEditableScreens)
         for (const ControlData& row : screenNamed(screens, screen)->data().controls)
             if (row.opens)
-                QTest::addRow("%s %s", qPrintable(screen), row.name)
-                    << screen << row.name << QString::fromLatin1(row.opens);
+                QTest::addRow("%s %s", qPrintable(screen), row.name) << screen << row.name;
 }
 
 void ScreensTest::eachControlOpensItsScreen() {
     QFETCH(QString, screen);
     QFETCH(QString, control);
-    QFETCH(QString, opens);
     FormWindow* form = screenNamed(*screens_, screen);
     activate(form);
+    const ControlData* row = nullptr;
+    for (const ControlData& candidate : form->data().controls)
+        if (QLatin1String(candidate.name) == control)
+            row = &candidate;
+    FormWindow* target = row->opens();
+    QVERIFY(target && target != form);
     QTest::mouseClick(form->findChild<QAbstractButton*>(control), Qt::LeftButton);
-    for (const auto& other : screens_->screens()) {
-        const QString name = QString::fromLatin1(other->metaObject()->className());
-        QCOMPARE(other->isVisible(), name == opens || other.get() == form);
-    }
+    for (const auto& other : screens_->screens())
+        QCOMPARE(other->isVisible(), other.get() == target || other.get() == form);
 }
 
 void ScreensTest::tabWalk_data() {

@@ -12,6 +12,9 @@
 #include <memory>
 
 using namespace fixture;
+using namespace estimate;
+using namespace help;
+using namespace shell;
 
 class StartupTest : public ScreenTest {
     Q_OBJECT
@@ -93,7 +96,7 @@ void StartupTest::screensInCreationOrder() {
 
     QCOMPARE(screens_->screens().size(), size_t(23));
     const platform::FormWindow* screen = screens_->screens()[position].get();
-    QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), className);
+    QCOMPARE(classNameOf(screen), className);
     QCOMPARE(screen->windowTitle(), caption);
     QVERIFY(screen->isWindow());
     QCOMPARE(screen->windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
@@ -181,7 +184,7 @@ void StartupTest::mainMenuButtonsShowTheirScreens() {
     activate(menu);
     QTest::mouseClick(menu->findChild<QAbstractButton*>(button), Qt::LeftButton);
     for (const auto& screen : screens_->screens()) {
-        const QString name = QString::fromLatin1(screen->metaObject()->className());
+        const QString name = classNameOf(screen.get());
         QCOMPARE(screen->isVisible(), name == shows || screen.get() == menu);
     }
     QVERIFY(menu->isVisible()); // the screen that holds the button stays
@@ -201,7 +204,7 @@ void StartupTest::closedScreenKeepsItsEntries() {
 
     form->close();
     QVERIFY(!form->isVisible());
-    TKestrovaMainForm::instance()->Button3Click();
+    TKestrovaMainForm::instance()->Button3->click();
     QVERIFY(form->isVisible());
     QCOMPARE(form->Label5->text(), result);
     QCOMPARE(form->RadioGroup1->itemIndex(), 1);

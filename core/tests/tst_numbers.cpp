@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace platform;
+using namespace core;
 
 class NumbersTest : public QObject {
     Q_OBJECT
@@ -126,7 +126,7 @@ void NumbersTest::textToFloat() {
     QFETCH(double, value);
     QFETCH(QString, error);
     try {
-        const double result = platform::textToFloat(text.toStdString(), separator.toStdString());
+        const double result = core::textToFloat(text.toStdString(), separator.toStdString());
         QVERIFY2(error.isEmpty(), "the text was accepted");
         QCOMPARE(result, value);
     } catch (const PlatformError& failure) {
@@ -163,8 +163,7 @@ void NumbersTest::formatGeneral() {
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(platform::formatGeneral(value, 15, separator.toStdString())),
-             text);
+    QCOMPARE(QString::fromStdString(core::formatGeneral(value, 15, separator.toStdString())), text);
 }
 
 void NumbersTest::formatFixed_data() {
@@ -216,8 +215,7 @@ void NumbersTest::formatFixed() {
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(platform::formatFixed(value, 6, 3, separator.toStdString())),
-             text);
+    QCOMPARE(QString::fromStdString(core::formatFixed(value, 6, 3, separator.toStdString())), text);
 }
 
 void NumbersTest::readBack_data() {
@@ -259,12 +257,11 @@ void NumbersTest::readBack() {
     QFETCH(bool, fixed);
     QFETCH(QString, error);
     const auto write = [fixed](double number) {
-        return fixed ? platform::formatFixed(number, 6, 3, ",")
-                     : platform::formatGeneral(number, 15, ",");
+        return fixed ? core::formatFixed(number, 6, 3, ",") : core::formatGeneral(number, 15, ",");
     };
     const std::string text = write(value);
     try {
-        const double read = platform::textToFloat(text, ",");
+        const double read = core::textToFloat(text, ",");
         QVERIFY2(error.isEmpty(), text.c_str());
         QCOMPARE(write(read), text);
     } catch (const PlatformError& failure) {

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-using namespace estimate;
+using namespace core;
 
 class PipelineTest : public QObject {
     Q_OBJECT
@@ -212,7 +212,7 @@ void PipelineTest::faults() {
     try {
         const double W = formula();
         QFAIL(qPrintable(QStringLiteral("no fault, W = %1").arg(W)));
-    } catch (const platform::PlatformError& failure) {
+    } catch (const core::PlatformError& failure) {
         QCOMPARE(QString::fromStdString(failure.what()), message);
     }
 }

@@ -1,8 +1,6 @@
 #include "chain.h"
 
-#include "core/errors.h"
-#include "core/formulas.h"
-#include "core/pipeline.h"
+#include "core/estimates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +89,17 @@ double clampFraction(double value) {
 }
 
 void finish(Outcome& o) {
-    o.shown = estimate::splitWaveError(o.estimate).Wavefront;
+    o.shown = core::splitWaveError(o.estimate).Wavefront;
+}
+
+// The program's own estimate on readings that are numbers already: NaN where it refuses them,
+// as impossible or through an arithmetic fault.
+double programEstimate(const core::Estimate& estimate, const Setup& s,
+                       const core::Readings& readings) {
+    const core::EssentialData essential{
+        .Wavelength = kWavelength, .g = s.period(), .FNO = s.testFNumber(), .IsInside = s.inside};
+    const core::Outcome outcome = core::evaluate(estimate, essential, readings, ".");
+    return outcome.kind == core::Outcome::Kind::Result ? outcome.W : NAN;
 }
 
 // Runs the program's estimate on the readings and the eye's variations of them; a set the
@@ -173,17 +181,12 @@ Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye,
     const Setup& s = c.setup;
     // Good fraction, deviation (signed), band width, in the screen's order.
     o.readings = {given.goodFraction ? c.start : r.goodFraction, r.deviation, r.bandWidth};
+    // A deviation towards the centre is "Closer at edge"; the shape's power is K.
     const auto estimate = [&](const std::vector<double>& v) -> double {
         const double p1 = clampFraction(v[0]), deviation = v[1], sig = clampFraction(v[2]);
-        const bool closer = deviation < 0.0;
-        if (closer && std::abs(deviation) >= 1.0)
-            return NAN; // the program refuses an inward turn of a band or more
-        try {
-            return estimate::TurnedEdgeVisual(closer, s.inside, kWavelength, s.period(), sig,
-                                              std::abs(deviation), p1, c.power, s.testFNumber());
-        } catch (const platform::PlatformError&) {
-            return NAN;
-        }
+        return programEstimate(
+            core::kTurnedEdge, s,
+            {{p1, std::abs(deviation), sig}, {c.power, deviation < 0.0 ? 1.0 : 0.0}});
     };
     return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, estimate);
 }
@@ -201,15 +204,8 @@ Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors&
     o.readings = {r.span, r.bend};
     const auto estimate = [&](const std::vector<double>& v) -> double {
         const double sig = clampFraction(v[0]), bend = v[1];
-        const bool closer = bend < 0.0;
-        if (closer && std::abs(bend) >= 1.0)
-            return NAN;
-        try {
-            return estimate::LSAVisual(closer, s.inside, kWavelength, s.period(), sig,
-                                       std::abs(bend), s.testFNumber());
-        } catch (const platform::PlatformError&) {
-            return NAN;
-        }
+        return programEstimate(core::kSphericalAberration, s,
+                               {{sig, std::abs(bend)}, {bend < 0.0 ? 1.0 : 0.0}});
     };
     return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, estimate);
 }
@@ -231,16 +227,11 @@ Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye
     // "Bands Wider" choice, then the extent.
     o.readings = {r.wider ? -r.maxDeformation : r.maxDeformation,
                   given.extent ? c.width : r.extent};
+    // Spreading bands are "Bands Wider".
     const auto estimate = [&](const std::vector<double>& v) -> double {
         const double shift = v[0], extent = clampFraction(v[1]);
-        if (extent >= 1.0)
-            return NAN;
-        try {
-            return estimate::RonchiLocal(shift < 0.0, s.inside, kWavelength, s.period(), extent,
-                                         std::abs(shift), s.testFNumber());
-        } catch (const platform::PlatformError&) {
-            return NAN;
-        }
+        return programEstimate(core::kIsolatedDefect, s,
+                               {{std::abs(shift), extent}, {shift < 0.0 ? 1.0 : 0.0}});
     };
     o.estimate = estimate(o.readings);
     o.closerOrWider = r.wider;

@@ -43,7 +43,7 @@ const std::vector<PictureEntry>& catalogue() {
 }
 
 QImage render(const PictureEntry& entry, int scale) {
-    const pictures::Picture* size = pictures::find(entry.file);
+    const core::Picture* size = core::findPicture(entry.file);
     if (!size)
         throw std::runtime_error(std::string("no size is known for ") + entry.file);
     Canvas canvas(size->width, size->height, entry.blackGround, scale);

@@ -27,7 +27,7 @@ using picturegen::PictureEntry;
 // The program's picture table and the pictures drawn here name the same files.
 bool tableMatchesCatalogue() {
     bool ok = true;
-    for (const auto& picture : pictures::table) {
+    for (const auto& picture : core::pictureTable) {
         bool found = false;
         for (const PictureEntry& entry : picturegen::catalogue())
             found = found || picture.file == entry.file;
@@ -38,7 +38,7 @@ bool tableMatchesCatalogue() {
         }
     }
     for (const PictureEntry& entry : picturegen::catalogue()) {
-        if (!pictures::find(entry.file)) {
+        if (!core::findPicture(entry.file)) {
             std::fprintf(stderr, "%s is drawn but not in the picture table\n", entry.file);
             ok = false;
         }
