@@ -16,7 +16,7 @@
 
 namespace {
 
-const QDir picturesDir(QStringLiteral(PICTURES_DIR));
+const QDir picturesDir(QStringLiteral(KESTROVA_PICTURES_DIR));
 
 QString twiceResolution(const QString& file) {
     return QString(file).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
@@ -172,7 +172,7 @@ void TestPictures::generatorReproducesEveryFileByteForByte() {
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QProcess generator;
-    generator.start(QStringLiteral(PICTUREGEN_PATH),
+    generator.start(QStringLiteral(KESTROVA_PICTUREGEN_PATH),
                     {out.path(), QStringLiteral("--icons"), out.filePath(QStringLiteral("icons"))});
     QVERIFY(generator.waitForFinished(60000));
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
@@ -187,7 +187,7 @@ void TestPictures::generatorReproducesEveryFileByteForByte() {
     }
 
     // The program's icon, drawn from the band model too.
-    const QDir iconsDir(QStringLiteral(ICONS_DIR)),
+    const QDir iconsDir(QStringLiteral(KESTROVA_ICONS_DIR)),
         freshIcons(out.filePath(QStringLiteral("icons")));
     const QStringList icons = iconsDir.entryList(QDir::Files);
     QCOMPARE(freshIcons.entryList(QDir::Files), icons);
