@@ -32,6 +32,10 @@
 #include <string>
 #include <vector>
 
+using namespace estimate;
+using namespace help;
+using namespace shell;
+
 namespace {
 
 long residentKib() {

@@ -50,6 +50,10 @@
 #include <functional>
 #include <vector>
 
+using namespace estimate;
+using namespace help;
+using namespace shell;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target tests/fuzz_estimates with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer into build-fuzz/ and runs it.
+# and UndefinedBehaviorSanitizer into build-fuzz/ (the preset fuzz of
+# CMakePresets.json) and runs it.
 # Usage: bash scripts/fuzz.sh [seconds] [more libFuzzer options]
 #   bash scripts/fuzz.sh          # one minute
 #   bash scripts/fuzz.sh 1800     # half an hour
@@ -15,9 +16,8 @@ shift || true
 
 install_missing "${build_packages[@]}" clang libclang-rt-14-dev
 fuzz_build="$repo/build-fuzz"
-cmake -S "$repo" -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTROVA_FUZZ=ON >/dev/null
-cmake --build "$fuzz_build" --parallel "$(nproc)" --target fuzz_estimates
+configure_preset fuzz
+build_preset fuzz --target fuzz_estimates
 mkdir -p "$fuzz_build/corpus"
 "$fuzz_build/tests/fuzz_estimates" -max_total_time="$seconds" -max_len=4096 -timeout=5 \
     -print_final_stats=1 -artifact_prefix="$fuzz_build/" "$@" \

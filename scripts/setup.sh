@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages given as arguments that are not there yet,
-# then configures and builds the project into build/. Sourced by start.sh,
-# test.sh and package.sh.
+# and configures, builds and tests the project with the presets of
+# CMakePresets.json. Sourced by start.sh, test.sh, package.sh, fuzz.sh and
+# bench/run.sh.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -31,12 +32,28 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Each build is a preset of CMakePresets.json: default (build/), sanitized (build-asan/) and
+# fuzz (build-fuzz/). CMake and CTest look for the presets in the folder they run in.
+configure_preset() { # preset
+    (cd "$repo" && cmake --preset "$1" >/dev/null)
+}
+build_preset() { # preset [more cmake --build options]
+    local preset=$1
+    shift
+    (cd "$repo" && cmake --build --preset "$preset" --parallel "$(nproc)" "$@")
+}
+test_preset() { # preset [more ctest options]
+    local preset=$1
+    shift
+    (cd "$repo" && ctest --preset "$preset" --parallel "$(nproc)" "$@")
+}
+
 build_project() {
     # Once configured, the build itself configures again when a CMakeLists.txt changes.
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        configure_preset default
     fi
-    cmake --build "$build" --parallel "$(nproc)" "$@"
+    build_preset default "$@"
 }
 
 # What building and testing need; fonts-liberation2 stands in for the screens' font.

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVAS_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVA_APP_ID));
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/kestrovas-%1.png").arg(size), QSize(size, size));

@@ -425,7 +425,7 @@ void BooksTest::theoryListsTheProgramsOwnFormulas_data() {
 
 void BooksTest::theoryListsTheProgramsOwnFormulas() {
     QFETCH(QString, function);
-    QFile file(QStringLiteral(FORMULAS_SOURCE));
+    QFile file(QStringLiteral(KESTROVA_FORMULAS_SOURCE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Listing source = listingInSource(QString::fromUtf8(file.readAll()), function);
     const Listing page =

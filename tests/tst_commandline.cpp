@@ -29,7 +29,7 @@ Run run(const QStringList& arguments, const QString& platform) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KESTROVAS_PATH), arguments);
+    program.start(QStringLiteral(KESTROVA_PATH), arguments);
     Run result;
     // A program that opened its window instead of answering would still be running.
     if (!program.waitForFinished(20000)) {
@@ -50,7 +50,7 @@ void CommandLineTest::answersAndEnds_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("answer"); // a pattern for the whole of standard output
 
-    const QString version = QStringLiteral("kestrovas " KESTROVAS_VERSION "\n");
+    const QString version = QStringLiteral("kestrovas " KESTROVA_VERSION "\n");
     const QString help = QStringLiteral("Usage: [^\\n]*kestrovas \\[options\\]\\n.*Ronchigram.*"
                                         "-h, --help .*-v, --version .*");
     QTest::newRow("--version, offscreen")

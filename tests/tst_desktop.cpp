@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString appId = QStringLiteral(KESTROVAS_APP_ID);
+const QString appId = QStringLiteral(KESTROVA_APP_ID);
 const int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QString readText(const QString& path) {
@@ -60,8 +60,8 @@ void DesktopTest::initTestCase() {
     QVERIFY(prefix_.isValid());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+    install.start(QStringLiteral(KESTROVA_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KESTROVA_BUILD_DIR),
                    QStringLiteral("--prefix"), prefix_.path()});
     QVERIFY(install.waitForFinished(60000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
@@ -152,10 +152,10 @@ void DesktopTest::metainfo() {
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(id, appId);
     QCOMPARE(launchable, appId + QStringLiteral(".desktop"));
-    QCOMPARE(release, QStringLiteral(KESTROVAS_VERSION));
+    QCOMPARE(release, QStringLiteral(KESTROVA_VERSION));
     // The screenshot is published from the repository's docs folder.
-    QVERIFY2(screenshot.startsWith(QStringLiteral(KESTROVAS_DOCS_URL "/")), qPrintable(screenshot));
-    const QImage shot(QStringLiteral(SOURCE_DIR "/docs/") +
+    QVERIFY2(screenshot.startsWith(QStringLiteral(KESTROVA_DOCS_URL "/")), qPrintable(screenshot));
+    const QImage shot(QStringLiteral(KESTROVA_SOURCE_DIR "/docs/") +
                       screenshot.section(QLatin1Char('/'), -1));
     QVERIFY2(shot.width() >= 620 && shot.height() >= 350, qPrintable(screenshot));
 

@@ -928,8 +928,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
 
     // ------------------------------------------------------------ Reference rows
     md += QStringLiteral("## Reference cases\n\n"
-                         "These rows are run again by the tests (`tests/tst_accuracy.cpp`), "
-                         "which must find them here unchanged.\n\n"
+                         "These rows are run again by the tests "
+                         "(`tools/accuracy/tests/tst_accuracy.cpp`), which must find them here "
+                         "unchanged.\n\n"
                          "| surface | set-up | readings | truth | estimate | shown | estimate "
                          "/ truth |\n|---|---|---|---:|---:|---:|---:|\n");
     for (const EdgeCase& c : referenceEdges())

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QDir picturesDir(QStringLiteral(PICTURES_DIR));
+const QDir picturesDir(QStringLiteral(KESTROVA_PICTURES_DIR));
 
 QString twiceResolution(const QString& file) {
     return QString(file).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
@@ -68,6 +68,30 @@ std::vector<double> whiteShares(const WhiteMap& map, int unit, int scale) {
     return shares;
 }
 
+// How far a smoothed pixel may round differently from one processor to another.
+constexpr int kSmoothingRounding = 1;
+
+// Where two pictures differ by more than `tolerance` levels in a channel, or an
+// empty text where they do not.
+QString differenceBeyond(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            const int channels[][2] = {{qRed(p), qRed(q)},
+                                       {qGreen(p), qGreen(q)},
+                                       {qBlue(p), qBlue(q)},
+                                       {qAlpha(p), qAlpha(q)}};
+            for (const auto& channel : channels)
+                if (std::abs(channel[0] - channel[1]) > tolerance)
+                    return QStringLiteral("pixel %1, %2 differs").arg(x).arg(y);
+        }
+    return {};
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -79,7 +103,8 @@ private slots:
     void twiceResolutionIsTheSamePictureDrawnAgain_data();
     void twiceResolutionIsTheSamePictureDrawnAgain();
     void folderHoldsExactlyTheTablesFiles();
-    void generatorReproducesEveryFileByteForByte();
+    void generatorReproducesEveryFile();
+    void iconComparisonSeesAChangedIcon();
 };
 
 void TestPictures::pictureHasItsSizeInOneBit_data() {
@@ -168,11 +193,11 @@ void TestPictures::folderHoldsExactlyTheTablesFiles() {
     QCOMPARE(pngsIn(picturesDir), tableFiles);
 }
 
-void TestPictures::generatorReproducesEveryFileByteForByte() {
+void TestPictures::generatorReproducesEveryFile() {
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QProcess generator;
-    generator.start(QStringLiteral(PICTUREGEN_PATH),
+    generator.start(QStringLiteral(KESTROVA_PICTUREGEN_PATH),
                     {out.path(), QStringLiteral("--icons"), out.filePath(QStringLiteral("icons"))});
     QVERIFY(generator.waitForFinished(60000));
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
@@ -187,16 +212,38 @@ void TestPictures::generatorReproducesEveryFileByteForByte() {
     }
 
     // The program's icon, drawn from the band model too.
-    const QDir iconsDir(QStringLiteral(ICONS_DIR)),
+    const QDir iconsDir(QStringLiteral(KESTROVA_ICONS_DIR)),
         freshIcons(out.filePath(QStringLiteral("icons")));
     const QStringList icons = iconsDir.entryList(QDir::Files);
     QCOMPARE(freshIcons.entryList(QDir::Files), icons);
     QVERIFY(icons.contains(QStringLiteral("kestrovas.svg")));
     for (const QString& name : icons) {
+        if (name.endsWith(QStringLiteral(".png"))) {
+            // The icon is smoothed, and the raster engine's smoothing rounds a little
+            // differently on processors with other vector units: a level either way.
+            const QString difference =
+                differenceBeyond(QImage(iconsDir.filePath(name)), QImage(freshIcons.filePath(name)),
+                                 kSmoothingRounding);
+            QVERIFY2(difference.isEmpty(), qPrintable(name + ": " + difference));
+            continue;
+        }
         QFile committed(iconsDir.filePath(name)), fresh(freshIcons.filePath(name));
         QVERIFY(committed.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
         QVERIFY2(committed.readAll() == fresh.readAll(), qPrintable(name + " differs"));
     }
+}
+
+void TestPictures::iconComparisonSeesAChangedIcon() {
+    const QImage icon(QStringLiteral(KESTROVA_ICONS_DIR "/kestrovas-48.png"));
+    QVERIFY(!icon.isNull());
+    QVERIFY(differenceBeyond(icon, icon, kSmoothingRounding).isEmpty());
+    QImage rounded = icon.convertToFormat(QImage::Format_ARGB32);
+    rounded.setPixel(20, 20, rounded.pixel(20, 20) ^ 0x01010101); // one level in each channel
+    QVERIFY(differenceBeyond(icon, rounded, kSmoothingRounding).isEmpty());
+    QImage changed = icon.convertToFormat(QImage::Format_ARGB32);
+    changed.setPixel(20, 20, changed.pixel(20, 20) ^ 0x00400000);
+    QVERIFY(!differenceBeyond(icon, changed, kSmoothingRounding).isEmpty());
+    QVERIFY(!differenceBeyond(icon, icon.scaled(47, 47), kSmoothingRounding).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

@@ -33,7 +33,7 @@ FirstOrderBand firstOrderBandOne(const Setup& setup, double conic, double endRad
 }
 
 QString studyText() {
-    QFile file(QStringLiteral(ACCURACY_DOC));
+    QFile file(QStringLiteral(KESTROVA_ACCURACY_DOC));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
