@@ -270,6 +270,8 @@ void EstimatesTest::refusalKeepsThePreviousResult() {
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     const QString computed = resultLine("-0.600", "-0.300");
     QCOMPARE(form->Label5->text(), computed);
+    const std::vector<double> captured{0.9, 0.3, 0.25};
+    QCOMPARE(form->lastResult().readings.cells, captured);
 
     typeIntoCell(form->StringGrid1, 1, "1"); // impossible inwards
     QTest::mouseClick(form->Button4, Qt::LeftButton);
@@ -284,6 +286,7 @@ void EstimatesTest::refusalKeepsThePreviousResult() {
     QCOMPARE(form->Label5->text(), computed);
     QCOMPARE(form->StringGrid1->text(2), QStringLiteral("0.2x"));
     QVERIFY(!fixture::warning()->isVisible());
+    QCOMPARE(form->lastResult().readings.cells, captured); // the readings of the shown result
 }
 
 void EstimatesTest::pastedText_data() {
