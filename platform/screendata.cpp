@@ -26,41 +26,34 @@ ControlData label(const char* name, const QRect& rect, const QString& caption, c
 
 ControlData boxLabel(const char* name, const QRect& rect, const QString& caption,
                      const Look& look) {
-    return {.name = name, .kind = Kind::BoxLabel, .rect = rect, .caption = caption, .look = look};
+    ControlData row = label(name, rect, caption, look);
+    row.kind = Kind::BoxLabel;
+    return row;
 }
 
 ControlData clickLabel(const char* name, const QRect& rect, const QString& caption,
                        const Look& look, int tab, Click click, const QString& speaks) {
-    return {.name = name,
-            .kind = Kind::ClickLabel,
-            .rect = rect,
-            .caption = caption,
-            .look = look,
-            .tab = tab,
-            .click = click,
-            .speaks = speaks};
+    ControlData row = label(name, rect, caption, look);
+    row.kind = Kind::ClickLabel;
+    row.tab = tab;
+    row.click = click;
+    row.speaks = speaks;
+    return row;
 }
 
 ControlData resultLabel(const char* name, const QRect& rect, int spaces, const Look& look) {
-    return {.name = name,
-            .kind = Kind::Label,
-            .rect = rect,
-            .caption = QString(spaces, QLatin1Char(' ')),
-            .look = look,
-            .speaks = QStringLiteral("No result yet"),
-            .selectable = true};
+    ControlData row = label(name, rect, QString(spaces, QLatin1Char(' ')), look);
+    row.speaks = QStringLiteral("No result yet");
+    row.selectable = true;
+    return row;
 }
 
 ControlData button(const char* name, const QRect& rect, const QString& caption, const Look& look,
                    int tab, Opens opens, const QString& speaks) {
-    return {.name = name,
-            .kind = Kind::Button,
-            .rect = rect,
-            .caption = caption,
-            .look = look,
-            .tab = tab,
-            .opens = opens,
-            .speaks = speaks};
+    ControlData row = button(name, rect, caption, look, tab, Click{});
+    row.opens = opens;
+    row.speaks = speaks;
+    return row;
 }
 
 ControlData button(const char* name, const QRect& rect, const QString& caption, const Look& look,
