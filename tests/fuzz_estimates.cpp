@@ -1,37 +1,45 @@
-// Fuzz target over the number rules and the whole estimate sequence, without
-// Qt: the same core functions the screens call, in the same order.
+// Fuzz target over the number rules and the estimates' calculation, without
+// Qt. The calculation is core::calculate, the one every CALCULATE button
+// runs; its outcome is judged by the rules the help gives, stated below as
+// properties of the texts and the choices, not as a second copy of the
+// sequence: a changed check in core shows up as a broken property.
 //
 // Input: a header line, then one text per line: wavelength, spacing,
-// F-number, then the estimate's cells. Header characters, each optional:
-//   [0] estimate: T turned edge, S spherical aberration, L isolated defect
-//   [1] first radio group's item ('0'..'2', anything else: none chosen)
-//   [2] second radio group's item (turned edge only)
-//   [3] grating position: I inside, O outside, anything else: none chosen
+// F-number, then the estimate's cells top to bottom (a line that is not
+// there counts as a blank cell). Header characters, each optional:
+//   [0] estimate: S spherical aberration, L isolated defect, anything else
+//       turned edge
+//   [1] first choice's item ('0'..'2', anything else: none chosen)
+//   [2] second choice's item (turned edge only; '0'..'2', anything else: none)
+//   [3] grating position: I inside, O outside, '2' an item beyond the group,
+//       anything else: none chosen
 //   [4] decimal separator: ',' for a comma, anything else a point
+// An item beyond its group (2 of a two-item group) is passed on as it is and
+// counts as none chosen.
 //
-// Every input must end in a result line, a warning or a platform message;
-// anything else aborts. Every text is also run through the number rules
-// alone and checked against the C library's reading of it.
+// Every text is also run through the number rules alone and checked against
+// a regular expression of the grammar and the C library's reading of it.
 #include "core/errors.h"
-#include "core/formulas.h"
+#include "core/estimates.h"
 #include "core/numbers.h"
 #include "core/pipeline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <regex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using platform::PlatformError;
+using core::PlatformError;
 
 [[noreturn]] void fail(const char* what, std::string_view detail) {
     std::fprintf(stderr, "invariant broken: %s: [%.*s]\n", what, static_cast<int>(detail.size()),
@@ -77,7 +85,7 @@ struct Reading {
 
 Reading read(std::string_view text, std::string_view separator) {
     try {
-        const double value = platform::textToFloat(text, separator);
+        const double value = core::textToFloat(text, separator);
         check(std::isfinite(value), "textToFloat gave no finite value", text);
         return {value, {}};
     } catch (const PlatformError& error) {
@@ -107,7 +115,7 @@ void checkAgainstReference(std::string_view text, std::string_view separator,
     errno = 0;
     const double reference = std::strtod(plain.c_str(), nullptr);
     if (std::isinf(reference)) {
-        check(!reading.value && reading.message == platform::kOverflow, "overflow missed", text);
+        check(!reading.value && reading.message == core::kOverflow, "overflow missed", text);
         return;
     }
     check(reading.value.has_value(), "grammatical text refused", text);
@@ -117,22 +125,22 @@ void checkAgainstReference(std::string_view text, std::string_view separator,
 // The number rules' own round trip: what a format writes reads back as the
 // number shown, and is written the same way again.
 void checkRoundTrip(double value, std::string_view separator) {
-    const std::string fixed = platform::formatFixed(value, 6, 3, separator);
+    const std::string fixed = core::formatFixed(value, 6, 3, separator);
     const Reading fixedBack = read(fixed, separator);
     check(fixedBack.value.has_value(), "fixed text does not read back", fixed);
-    check(platform::formatFixed(*fixedBack.value, 6, 3, separator) == fixed,
+    check(core::formatFixed(*fixedBack.value, 6, 3, separator) == fixed,
           "fixed text reads back as another number", fixed);
 
-    const std::string general = platform::formatGeneral(value, 15, separator);
+    const std::string general = core::formatGeneral(value, 15, separator);
     const Reading generalBack = read(general, separator);
     // The one documented exception: the largest doubles round up past the range.
     if (std::fabs(value) >= 1.797693134862315e308) {
-        check(!generalBack.value && generalBack.message == platform::kOverflow,
+        check(!generalBack.value && generalBack.message == core::kOverflow,
               "largest doubles should read as overflow", general);
         return;
     }
     check(generalBack.value.has_value(), "general text does not read back", general);
-    check(platform::formatGeneral(*generalBack.value, 15, separator) == general,
+    check(core::formatGeneral(*generalBack.value, 15, separator) == general,
           "general text reads back as another number", general);
 }
 
@@ -161,15 +169,73 @@ void checkResultLine(const std::string& line, std::string_view separator) {
     for (const std::string& number : {wavefront, surface}) {
         const Reading back = read(number, separator);
         check(back.value.has_value(), "result number does not read back", line);
-        check(platform::formatFixed(*back.value, 6, 3, separator) == number,
+        check(core::formatFixed(*back.value, 6, 3, separator) == number,
               "result number reads back as another number", line);
     }
 }
 
+// The estimates as the help describes them, written out here rather than
+// taken from core: how many cells each has, how many items each choice, and
+// when the readings are impossible. Values are the cells' numbers as typed,
+// chosen the item indexes, both in the form's order.
+struct Rules {
+    const core::Estimate& estimate;
+    std::size_t cells;
+    std::vector<int> items; // per choice
+    bool (*impossible)(std::span<const double> values, std::span<const int> chosen);
+};
+
+constexpr int kCloserAtEdge = 0; // the first item of a band-shape choice
+
+// An inward turn of the edge by a whole band or more.
+bool turnedEdgeImpossible(std::span<const double> values, std::span<const int> chosen) {
+    return chosen[1] == kCloserAtEdge && std::fabs(values[1]) >= 1;
+}
+
+// Bands closing in by a whole span or more.
+bool sphericalAberrationImpossible(std::span<const double> values, std::span<const int> chosen) {
+    return chosen[0] == kCloserAtEdge && std::fabs(values[1]) >= 1;
+}
+
+// A defect as wide as the mirror; the extent counts as typed, so a negative
+// one is not impossible.
+bool isolatedDefectImpossible(std::span<const double> values, std::span<const int>) {
+    return values[1] >= 1;
+}
+
+const Rules kTurnedEdge{core::kTurnedEdge, 3, {3, 2}, turnedEdgeImpossible};
+const Rules kSphericalAberration{core::kSphericalAberration, 2, {2}, sphericalAberrationImpossible};
+const Rules kIsolatedDefect{core::kIsolatedDefect, 2, {2}, isolatedDefectImpossible};
+
+constexpr std::size_t kEssentialCells = 3; // wavelength, spacing, F-number
+constexpr int kPositions = 2;              // inside, outside
+
+// The forms in core must be the ones the rules above describe; otherwise the
+// properties would judge the wrong cells.
+void checkFormsAgree() {
+    const auto agree = [](const core::Form& form, std::size_t cells, const std::vector<int>& items,
+                          std::string_view name) {
+        check(form.cells.size() == cells && form.choices.size() == items.size(), "form's shape",
+              name);
+        for (std::size_t choice = 0; choice < items.size(); ++choice)
+            check(form.choices[choice].items.size() == static_cast<std::size_t>(items[choice]),
+                  "choice's items", name);
+    };
+    agree(core::kEssentialData, kEssentialCells, {kPositions}, "essential data");
+    check(core::kEssentialData.choices[0].items[0].caption == "Inside", "inside is item 0",
+          "essential data");
+    for (const Rules* rules : {&kTurnedEdge, &kSphericalAberration, &kIsolatedDefect})
+        agree(rules->estimate.form, rules->cells, rules->items, rules->estimate.name);
+    check(core::kTurnedEdge.form.choices[1].items[kCloserAtEdge].caption == "Closer at edge",
+          "closer at edge is the direction's item 0", core::kTurnedEdge.name);
+    check(core::kSphericalAberration.form.choices[0].items[kCloserAtEdge].caption ==
+              "Closer at edge",
+          "closer at edge is the band shape's item 0", core::kSphericalAberration.name);
+}
+
 struct Input {
-    char estimate = 'T';
-    int firstChoice = -1;
-    int secondChoice = -1;
+    const Rules* rules = &kTurnedEdge;
+    std::vector<int> chosen;          // the estimate's choices, -1 for none
     int position = -1;                // 0 inside, 1 outside
     std::string_view separator = "."; // a literal: "." or ","
     std::vector<std::string> texts;   // wavelength, spacing, F-number, cells
@@ -187,93 +253,200 @@ Input parse(std::string_view data) {
     }
     const std::string header = lines.front();
     const auto at = [&](std::size_t index) { return index < header.size() ? header[index] : '\0'; };
-    input.estimate = at(0) == 'S' || at(0) == 'L' ? at(0) : 'T';
-    input.firstChoice = at(1) >= '0' && at(1) <= '2' ? at(1) - '0' : -1;
-    input.secondChoice = at(2) >= '0' && at(2) <= '1' ? at(2) - '0' : -1;
-    input.position = at(3) == 'I' ? 0 : at(3) == 'O' ? 1 : -1;
+    const auto item = [&](std::size_t index) {
+        return at(index) >= '0' && at(index) <= '2' ? at(index) - '0' : -1;
+    };
+    input.rules = at(0) == 'S'   ? &kSphericalAberration
+                  : at(0) == 'L' ? &kIsolatedDefect
+                                 : &kTurnedEdge;
+    for (std::size_t choice = 0; choice < input.rules->items.size(); ++choice)
+        input.chosen.push_back(item(1 + choice));
+    input.position = at(3) == 'I' ? 0 : at(3) == 'O' ? 1 : at(3) == '2' ? 2 : -1;
     input.separator = at(4) == ',' ? "," : ".";
     input.texts.assign(lines.begin() + 1, lines.end());
-    input.texts.resize(std::max<std::size_t>(input.texts.size(), 6));
     return input;
 }
 
-enum class Outcome { Result, Warning, Message };
+// What the rules look at in a text: blank or not, and what it reads as.
+struct Text {
+    std::string_view text;
+    bool blank;
+    Reading reading;
+};
 
-// The calculation sequence of a CALCULATE button, as the screens run it.
-Outcome calculate(const Input& input, std::string& shown) {
-    using estimate::IsBlankEntry;
-    const std::vector<std::string>& t = input.texts;
-    const std::string_view separator = input.separator;
-    const int cells = input.estimate == 'T' ? 3 : 2;
-    try {
-        // The essential data first: blank or no position warns.
-        if (IsBlankEntry(t[0]) || IsBlankEntry(t[1]) || IsBlankEntry(t[2]) || input.position < 0)
-            return Outcome::Warning;
-        const double Wavelength = platform::textToFloat(t[0], separator) / 1000;
-        const double g = platform::textToFloat(t[1], separator);
-        const double FNO = platform::textToFloat(t[2], separator);
-        const bool IsInside = input.position == 0;
+// The facts of an input, found with the number rules alone.
+struct Facts {
+    std::vector<Text> essential; // wavelength, spacing, F-number
+    bool positionChosen = false;
+    std::vector<Text> cells; // the estimate's, top to bottom
+    bool everyChoiceMade = true;
+};
 
-        // The screen's own readings.
-        bool missing = input.firstChoice < 0 || (input.estimate != 'T' && input.firstChoice > 1);
-        if (input.estimate == 'T')
-            missing = missing || input.secondChoice < 0;
-        for (int cell = 0; cell < cells; ++cell)
-            missing = missing || IsBlankEntry(t[3 + cell]);
-        if (missing)
-            return Outcome::Warning;
-        const double first = platform::textToFloat(t[3], separator);
-        const double second = platform::textToFloat(t[4], separator);
-        const double third = cells == 3 ? platform::textToFloat(t[5], separator) : 0;
-
-        double W = 0;
-        if (input.estimate == 'T') {
-            const bool inwards = input.secondChoice == 0;
-            if (inwards && std::fabs(second) >= 1)
-                return Outcome::Warning;
-            W = estimate::TurnedEdgeVisual(inwards, IsInside, Wavelength, g, third, second, first,
-                                           input.firstChoice + 2, FNO);
-        } else if (input.estimate == 'S') {
-            const bool inwards = input.firstChoice == 0;
-            if (inwards && std::fabs(second) >= 1)
-                return Outcome::Warning;
-            W = estimate::LSAVisual(inwards, IsInside, Wavelength, g, first, second, FNO);
-        } else {
-            if (second >= 1)
-                return Outcome::Warning;
-            W = estimate::RonchiLocal(input.firstChoice == 0, IsInside, Wavelength, g, second,
-                                      first, FNO);
-        }
-        check(std::isfinite(W), "wave error not finite", shown);
-        checkRoundTrip(W, separator);
-        const estimate::WaveError error = estimate::splitWaveError(W);
-        check(std::isfinite(error.Wavefront) && std::isfinite(error.Surface),
-              "split wave error not finite", shown);
-        shown = estimate::FormatResultLine(error.Wavefront, error.Surface, separator);
-        return Outcome::Result;
-    } catch (const PlatformError& error) {
-        shown = error.message();
-        return Outcome::Message;
-    }
+Facts factsOf(const Input& input) {
+    Facts facts;
+    const auto text = [&](std::size_t index) {
+        const std::string_view t =
+            index < input.texts.size() ? std::string_view(input.texts[index]) : "";
+        return Text{t, core::IsBlankEntry(t), read(t, input.separator)};
+    };
+    for (std::size_t index = 0; index < kEssentialCells; ++index)
+        facts.essential.push_back(text(index));
+    for (std::size_t cell = 0; cell < input.rules->cells; ++cell)
+        facts.cells.push_back(text(kEssentialCells + cell));
+    facts.positionChosen = input.position >= 0 && input.position < kPositions;
+    for (std::size_t choice = 0; choice < input.chosen.size(); ++choice)
+        facts.everyChoiceMade = facts.everyChoiceMade && input.chosen[choice] >= 0 &&
+                                input.chosen[choice] < input.rules->items[choice];
+    return facts;
 }
 
-void checkMessage(const std::string& message, const Input& input) {
-    if (message == platform::kDivisionByZero || message == platform::kInvalidOperation ||
-        message == platform::kOverflow)
-        return;
-    for (const std::string& text : input.texts) {
-        const Reading reading = read(text, input.separator);
-        if (!reading.value && reading.message == message) {
-            checkNotANumberMessage(message, text);
-            return;
-        }
+bool anyBlank(const std::vector<Text>& texts) {
+    return std::ranges::any_of(texts, &Text::blank);
+}
+
+const Text* firstNotANumber(const std::vector<Text>& texts) {
+    const auto bad = std::ranges::find_if(texts, [](const Text& t) { return !t.reading.value; });
+    return bad == texts.end() ? nullptr : &*bad;
+}
+
+bool isArithmetic(const std::string& message) {
+    return message == core::kDivisionByZero || message == core::kInvalidOperation ||
+           message == core::kOverflow;
+}
+
+// A result: its line has the fixed layout, it shows the numbers captured and
+// twice the surface as the wavefront, and the wave error behind it is finite.
+void checkResult(const Input& input, const Facts& facts, const core::Outcome& outcome) {
+    const std::string& line = outcome.text;
+    checkResultLine(line, input.separator);
+    check(std::isfinite(outcome.W), "wave error not finite", line);
+    checkRoundTrip(outcome.W, input.separator);
+
+    const auto& e = outcome.essential;
+    check(e.Wavelength == *facts.essential[0].reading.value / 1000 &&
+              e.g == *facts.essential[1].reading.value &&
+              e.FNO == *facts.essential[2].reading.value && e.IsInside == (input.position == 0),
+          "essential data captured otherwise than typed", line);
+    check(outcome.readings.cells.size() == facts.cells.size(), "cells captured", line);
+    for (std::size_t cell = 0; cell < facts.cells.size(); ++cell)
+        check(outcome.readings.cells[cell] == *facts.cells[cell].reading.value,
+              "cell captured otherwise than typed", line);
+
+    // The surface shown is half the wave error cut, never rounded up.
+    const double Surface = outcome.shown.Surface;
+    check(Surface * outcome.W >= 0 && std::fabs(Surface) <= std::fabs(outcome.W / 2) * (1 + 1e-12),
+          "surface shown is not half the wave error cut", line);
+    // Twice the surface is the wavefront, as read back from the line. Each is
+    // rounded to three decimals on its own, so below a thousandth of a wave
+    // of surface the two may differ by one unit in the last place.
+    const std::string gap(23, ' ');
+    const std::string inner = line.substr(6, line.size() - 12);
+    const auto split = inner.find(gap);
+    const double wavefront = *read(inner.substr(0, split), input.separator).value;
+    const double surface = *read(inner.substr(split + gap.size()), input.separator).value;
+    if (std::fabs(Surface) >= 0.001)
+        check(wavefront == 2 * surface, "wavefront shown is not twice the surface", line);
+    else
+        check(std::fabs(wavefront - 2 * surface) <= 0.0011,
+              "wavefront shown is not twice the surface to the last place", line);
+}
+
+// The outcome against the rules. The checks run in this order: the essential
+// data for blanks and a position, then their conversion, then the estimate's
+// own cells and choices for blanks, then their conversion, then the
+// impossible situation, then the formula. Where two refusals could apply,
+// the earlier one in that order is the one given: a blank essential cell
+// wins over an essential text that is no number, such a text over a blank
+// cell of the estimate, a blank cell over a cell that is no number, and any
+// of these over an impossible situation.
+void checkOutcome(const Input& input, const Facts& facts, const core::Outcome& outcome) {
+    const core::Estimate& estimate = input.rules->estimate;
+    const std::string& shown = outcome.text;
+
+    const bool essentialMissing = anyBlank(facts.essential) || !facts.positionChosen;
+    const Text* essentialRefused = firstNotANumber(facts.essential);
+    const bool ownMissing = anyBlank(facts.cells) || !facts.everyChoiceMade;
+    const Text* cellRefused = firstNotANumber(facts.cells);
+    // Everything there and every text a number: the only case in which the
+    // impossible situation and the formula come into it.
+    const bool complete = !essentialMissing && !essentialRefused && !ownMissing && !cellRefused;
+    bool impossible = false;
+    if (complete) {
+        std::vector<double> values;
+        for (const Text& cell : facts.cells)
+            values.push_back(*cell.reading.value);
+        impossible = input.rules->impossible(values, input.chosen);
     }
-    fail("message from nowhere", message);
+    // The text whose refusal ends the calculation, if any.
+    const Text* refused = essentialMissing   ? nullptr
+                          : essentialRefused ? essentialRefused
+                          : ownMissing       ? nullptr
+                                             : cellRefused;
+
+    // What each outcome implies.
+    switch (outcome.kind) {
+    case core::Outcome::Kind::Warning:
+        if (shown == core::kEssentialData.missingMessage) {
+            check(essentialMissing, "essential data warned missing, but all there", shown);
+        } else if (shown == estimate.form.missingMessage) {
+            check(!essentialMissing && !essentialRefused,
+                  "estimate's data warned missing before the essential data's refusal", shown);
+            check(ownMissing, "estimate's data warned missing, but all there", shown);
+        } else if (shown == estimate.impossibleMessage) {
+            check(complete, "impossible situation on incomplete or unreadable data", shown);
+            check(impossible, "impossible situation warned, but the rule is false", shown);
+        } else {
+            fail("unknown warning", shown);
+        }
+        break;
+    case core::Outcome::Kind::Error:
+        if (refused) {
+            check(shown == refused->reading.message, "not the first refused text's message", shown);
+            if (shown != core::kOverflow)
+                checkNotANumberMessage(shown, refused->text);
+        } else {
+            // No text refused: only the formula may fail, on complete data.
+            check(!essentialMissing, "error instead of the essential data's missing warning",
+                  shown);
+            check(!ownMissing, "error instead of the estimate's missing warning", shown);
+            check(!impossible, "error instead of the impossible situation's warning", shown);
+            check(isArithmetic(shown), "message from nowhere", shown);
+        }
+        break;
+    case core::Outcome::Kind::Result:
+        check(!essentialMissing, "result although essential data are missing", shown);
+        check(!ownMissing, "result although the estimate's data are missing", shown);
+        check(complete, "result from a text that is no number", shown);
+        check(!impossible, "result for an impossible situation", shown);
+        checkResult(input, facts, outcome);
+        break;
+    }
+
+    // And what the facts imply.
+    const auto warned = [&](std::string_view message) {
+        return outcome.kind == core::Outcome::Kind::Warning && shown == message;
+    };
+    if (essentialMissing)
+        check(warned(core::kEssentialData.missingMessage), "essential data missing, not warned",
+              shown);
+    if (refused)
+        check(outcome.kind == core::Outcome::Kind::Error, "text that is no number not refused",
+              refused->text);
+    if (!essentialMissing && !essentialRefused && ownMissing)
+        check(warned(estimate.form.missingMessage), "estimate's data missing, not warned", shown);
+    if (complete && impossible)
+        check(warned(estimate.impossibleMessage), "impossible situation not warned", shown);
+    if (complete && !impossible)
+        check(outcome.kind == core::Outcome::Kind::Result ||
+                  (outcome.kind == core::Outcome::Kind::Error && isArithmetic(shown)),
+              "complete possible readings end in neither a result nor an arithmetic message",
+              shown);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkFormsAgree();
     const Input input = parse(std::string_view(reinterpret_cast<const char*>(data), size));
 
     for (const std::string& text : input.texts) {
@@ -285,16 +458,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    std::string shown;
-    switch (calculate(input, shown)) {
-    case Outcome::Result:
-        checkResultLine(shown, input.separator);
-        break;
-    case Outcome::Message:
-        checkMessage(shown, input);
-        break;
-    case Outcome::Warning:
-        break;
-    }
+    const std::size_t essentialCount = std::min(input.texts.size(), kEssentialCells);
+    const core::Entries essential{
+        .cells = {input.texts.begin(), input.texts.begin() + essentialCount},
+        .chosen = {input.position}};
+    const core::Entries entries{.cells = {input.texts.begin() + essentialCount, input.texts.end()},
+                                .chosen = input.chosen};
+    const core::Outcome outcome =
+        core::calculate(input.rules->estimate, essential, entries, input.separator);
+    checkOutcome(input, factsOf(input), outcome);
     return 0;
 }
