@@ -12,7 +12,7 @@ namespace accuracy {
 namespace {
 
 // A round cos² hill of full width `width` (millimetres) at the centre, flat beyond it.
-class CosineHill : public ronchi::HeightError {
+class CosineHill : public optics::HeightError {
 public:
     CosineHill(double width, double height) : half_(width / 2.0), height_(height) {}
 
@@ -24,7 +24,7 @@ public:
         return height_ * c * c;
     }
 
-    ronchi::Slope slope(double x, double y) const override {
+    optics::Slope slope(double x, double y) const override {
         const double r = std::hypot(x, y);
         if (r >= half_ || r == 0.0)
             return {};
@@ -121,32 +121,32 @@ Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeE
 } // namespace
 
 double Setup::offset() const {
-    return ronchi::offsetForLinePairs(ronchi::Surface(kDiameter, radius()), period(), linePairs,
+    return optics::offsetForLinePairs(optics::Surface(kDiameter, radius()), period(), linePairs,
                                       inside);
 }
 
-ronchi::Surface surfaceOf(const EdgeCase& c) {
-    ronchi::Surface s(kDiameter, c.setup.radius());
-    s.add(ronchi::turnedEdge(kDiameter / 2.0, c.start, c.depth * kWavelength, c.power));
+optics::Surface surfaceOf(const EdgeCase& c) {
+    optics::Surface s(kDiameter, c.setup.radius());
+    s.add(optics::turnedEdge(kDiameter / 2.0, c.start, c.depth * kWavelength, c.power));
     return s;
 }
 
-ronchi::Surface surfaceOf(const AberrationCase& c) {
-    return ronchi::Surface(kDiameter, c.setup.radius(), c.conic);
+optics::Surface surfaceOf(const AberrationCase& c) {
+    return optics::Surface(kDiameter, c.setup.radius(), c.conic);
 }
 
-ronchi::Surface surfaceOf(const DefectCase& c) {
-    ronchi::Surface s(kDiameter, c.setup.radius());
+optics::Surface surfaceOf(const DefectCase& c) {
+    optics::Surface s(kDiameter, c.setup.radius());
     const double height = c.height * kWavelength;
     if (c.profile == Profile::Cosine)
         s.add(std::make_shared<CosineHill>(c.width * kDiameter, height));
     else
-        s.add(ronchi::bump(kDiameter / 2.0, 0.0, 0.0, c.width, height));
+        s.add(optics::bump(kDiameter / 2.0, 0.0, 0.0, c.width, height));
     return s;
 }
 
-ronchi::Ronchigram pictureOf(const ronchi::Surface& surface, const Setup& setup) {
-    return ronchi::Ronchigram(surface, setup.period(), setup.offset());
+optics::Ronchigram pictureOf(const optics::Surface& surface, const Setup& setup) {
+    return optics::Ronchigram(surface, setup.period(), setup.offset());
 }
 
 double trueError(const EdgeCase& c) {
@@ -214,7 +214,7 @@ Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye
             const Given& given) {
     Outcome o;
     o.truth = trueError(c);
-    const ronchi::Surface sphere(kDiameter, c.setup.radius());
+    const optics::Surface sphere(kDiameter, c.setup.radius());
     const DefectReading r = readDefect(pictureOf(surfaceOf(c), c.setup), pictureOf(sphere, c.setup),
                                        windowOf(c), rules);
     o.folded = r.folded;

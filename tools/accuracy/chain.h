@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader.h"
+#include "optics/reader.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +9,21 @@
 // take the readings off it, run the program's own estimate on them and set the result beside
 // the true wave error.
 namespace accuracy {
+
+// The reader is the program's own (optics/reader.h); the study speaks of it in its own words.
+using optics::AberrationReading;
+using optics::ArcPoint;
+using optics::bandOnCircle;
+using optics::bandOneDeviation;
+using optics::bandOneSpan;
+using optics::bandOneTarget;
+using optics::DefectReading;
+using optics::EdgeReading;
+using optics::readAberration;
+using optics::readDefect;
+using optics::ReadingRules;
+using optics::readTurnedEdge;
+using optics::Window;
 
 constexpr double kWavelength = 0.55e-3; // millimetres, the program's default
 constexpr double kDiameter = 200.0;     // millimetres
@@ -55,10 +70,10 @@ struct DefectCase {
     Setup setup;
 };
 
-ronchi::Surface surfaceOf(const EdgeCase& c);
-ronchi::Surface surfaceOf(const AberrationCase& c);
-ronchi::Surface surfaceOf(const DefectCase& c);
-ronchi::Ronchigram pictureOf(const ronchi::Surface& surface, const Setup& setup);
+optics::Surface surfaceOf(const EdgeCase& c);
+optics::Surface surfaceOf(const AberrationCase& c);
+optics::Surface surfaceOf(const DefectCase& c);
+optics::Ronchigram pictureOf(const optics::Surface& surface, const Setup& setup);
 
 // The true wave error of the wavefront, in waves, for what each estimate claims to measure:
 // twice the edge's departure at the rim from the sphere of the good zone; twice the rim's

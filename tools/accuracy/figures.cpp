@@ -42,7 +42,7 @@ const Marker kMarkers[] = {Marker::Dot, Marker::Square, Marker::Triangle, Marker
 
 // Draws a disc of the traced Ronchigram, white and black bands on light grey, with the grating
 // nudged sideways by `nudge` periods.
-void drawPicture(QPainter& p, const ronchi::Ronchigram& picture, QPointF centre, double radiusPx,
+void drawPicture(QPainter& p, const optics::Ronchigram& picture, QPointF centre, double radiusPx,
                  double nudge = 0.0) {
     const double a = picture.surface().apertureRadius();
     const int size = int(2 * radiusPx) + 2;
@@ -394,7 +394,7 @@ QImage examplesFigure() {
 
     {
         const EdgeCase c = exampleEdge();
-        const ronchi::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
+        const optics::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
         const EdgeReading r = readTurnedEdge(picture);
         const QPointF centre(210, 225);
         const double a = kDiameter / 2.0;
@@ -417,7 +417,7 @@ QImage examplesFigure() {
     }
     {
         const AberrationCase c = exampleAberration();
-        const ronchi::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
+        const optics::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
         const AberrationReading r = readAberration(picture);
         const QPointF centre(630, 225);
         const double a = kDiameter / 2.0;
@@ -438,9 +438,9 @@ QImage examplesFigure() {
     }
     {
         const DefectCase c = exampleDefect();
-        const ronchi::Surface sphere(kDiameter, c.setup.radius());
+        const optics::Surface sphere(kDiameter, c.setup.radius());
         const Window window = windowOf(c);
-        const ronchi::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
+        const optics::Ronchigram picture = pictureOf(surfaceOf(c), c.setup);
         const DefectReading r = readDefect(picture, pictureOf(sphere, c.setup), window);
         const QPointF centre(1050, 225);
         const double a = kDiameter / 2.0;

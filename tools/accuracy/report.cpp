@@ -699,7 +699,7 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += QStringLiteral(
               "## How the pictures are read\n\n"
               "Each Ronchigram is traced exactly, ray by ray, with the model that draws the "
-              "help pictures (`tools/picturegen/`), with a bright band centred on the axis "
+              "help pictures (`optics/`), with a bright band centred on the axis "
               "(band 0). The readings are taken from the middles of the bands, the way the "
               "help screens teach, by a careful reader with these limits:\n\n"
               "- A band's end is read %1 of the radius inside the rim: diffraction blurs the "

@@ -10,7 +10,7 @@
 
 namespace picturegen {
 
-MirrorView MirrorView::disc(const ronchi::Surface& surface, QPointF centre, double radiusPx) {
+MirrorView MirrorView::disc(const optics::Surface& surface, QPointF centre, double radiusPx) {
     return {centre, radiusPx / surface.apertureRadius()};
 }
 
@@ -110,7 +110,7 @@ void Canvas::paintPixels(QRect area,
                                 : 0xff000000U);
 }
 
-void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
+void Canvas::drawBands(const optics::Ronchigram& ronchigram, const MirrorView& view,
                        const BandStyle& style, QRect area) {
     if (area.isNull()) {
         const double r = view.toPixels(ronchigram.surface().apertureRadius());
@@ -120,18 +120,18 @@ void Canvas::drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& v
     }
     paintPixels(area, [&](QPointF centre, QPoint pixel) {
         const QPointF m = view.toMirror(centre);
-        ronchi::Tone tone = ronchigram.tone(m.x(), m.y());
-        if (tone == ronchi::Tone::Bright && style.showStripe &&
+        optics::Tone tone = ronchigram.tone(m.x(), m.y());
+        if (tone == optics::Tone::Bright && style.showStripe &&
             !style.showStripe(ronchigram.stripe(m.x(), m.y())))
-            tone = ronchi::Tone::Dark;
-        const Fill fill = tone == ronchi::Tone::Outside  ? style.outside
-                          : tone == ronchi::Tone::Bright ? style.bright
+            tone = optics::Tone::Dark;
+        const Fill fill = tone == optics::Tone::Outside  ? style.outside
+                          : tone == optics::Tone::Bright ? style.bright
                                                          : style.dark;
         return fillIsWhite(fill, pixel);
     });
 }
 
-void Canvas::drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
+void Canvas::drawFringeLine(const optics::Ronchigram& ronchigram, const MirrorView& view,
                             double target, QRect area, bool halo) {
     // Worked out on image pixels; the line and its halo are one unit wide at any scale.
     const QRect pixels = QRect(area.topLeft() * scale_, area.size() * scale_) & image_.rect();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ronchigram.h"
+#include "optics/ronchigram.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,7 +17,7 @@ struct MirrorView {
     double pixelsPerMm = 1.0;
 
     // A view that draws the whole mirror as a disc of `radiusPx` pixels around `centre`.
-    static MirrorView disc(const ronchi::Surface& surface, QPointF centre, double radiusPx);
+    static MirrorView disc(const optics::Surface& surface, QPointF centre, double radiusPx);
 
     QPointF toPixel(double x, double y) const;
     QPointF toMirror(QPointF point) const;
@@ -64,12 +64,12 @@ public:
 
     // Paints the band pattern of `ronchigram` over the pixels of `area` (default: the mirror's
     // bounding square).
-    void drawBands(const ronchi::Ronchigram& ronchigram, const MirrorView& view,
+    void drawBands(const optics::Ronchigram& ronchigram, const MirrorView& view,
                    const BandStyle& style, QRect area = {});
 
     // Marks the pixels of `area` where the fringe passes through `target`: a one-pixel line of any
     // direction, e.g. the middle of a band. With `halo` its neighbours are cleared to white first.
-    void drawFringeLine(const ronchi::Ronchigram& ronchigram, const MirrorView& view, double target,
+    void drawFringeLine(const optics::Ronchigram& ronchigram, const MirrorView& view, double target,
                         QRect area, bool halo = false);
 
     void text(QPointF anchor, const QString& text, int pixelSize,

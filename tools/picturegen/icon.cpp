@@ -1,6 +1,6 @@
 #include "icon.h"
 
-#include "ronchigram.h"
+#include "optics/ronchigram.h"
 #include "scenes.h"
 
 #include <QPainter>
@@ -15,9 +15,9 @@ namespace picturegen {
 
 namespace {
 
-using ronchi::AxisBand;
-using ronchi::Ronchigram;
-using ronchi::Surface;
+using optics::AxisBand;
+using optics::Ronchigram;
+using optics::Surface;
 
 // The drawing is laid out on a square of 256 units.
 constexpr double kSide = 256.0;

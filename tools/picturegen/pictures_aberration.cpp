@@ -8,9 +8,9 @@
 
 namespace picturegen {
 
-using ronchi::AxisBand;
-using ronchi::Ronchigram;
-using ronchi::Surface;
+using optics::AxisBand;
+using optics::Ronchigram;
+using optics::Surface;
 
 namespace {
 
@@ -20,7 +20,7 @@ Surface aberratedSphere(double shift) {
     // w = A (r/a)^4 moves the centre of curvature by -R² w'/r = -4 A R² r² / a⁴.
     const double edgeHeight = -shift * kAperture * kAperture / (4.0 * kRadius * kRadius);
     Surface s(kDiameter, kRadius);
-    s.add(ronchi::sphericalAberration(kAperture, edgeHeight));
+    s.add(optics::sphericalAberration(kAperture, edgeHeight));
     return s;
 }
 
@@ -108,11 +108,11 @@ void drawFiveSurfaces(Canvas& c) {
     Surface sphere(kDiameter, kRadius);
     Surface parabola(kDiameter, 1200.0, -1.0);
     Surface raisedZone(kDiameter, kRadius);
-    raisedZone.add(ronchi::raisedZone(kAperture, 0.62, 0.12, 6e-5));
+    raisedZone.add(optics::raisedZone(kAperture, 0.62, 0.12, 6e-5));
     Surface twoSpheres(kDiameter, kRadius);
-    twoSpheres.add(ronchi::centralSphere(kAperture, 0.6, 1.5e-3));
+    twoSpheres.add(optics::centralSphere(kAperture, 0.6, 1.5e-3));
     Surface turnedEdge(kDiameter, kRadius);
-    turnedEdge.add(ronchi::turnedEdge(kAperture, 0.85, 1.2e-3, 4.0));
+    turnedEdge.add(optics::turnedEdge(kAperture, 0.85, 1.2e-3, 4.0));
 
     const Ronchigram cases[] = {
         {sphere, kPeriod, offsetFor(3.6, true), AxisBand::Dark},
@@ -133,7 +133,7 @@ void drawFringeCentres(Canvas& c) {
     // Left: three wide bands over a central hill, the middle one pinched; dashed curves follow
     // the middles of the light bands.
     Surface hill(kDiameter, kRadius);
-    hill.add(ronchi::bump(kAperture, 0.0, 0.0, 0.35, 3e-4));
+    hill.add(optics::bump(kAperture, 0.0, 0.0, 0.35, 3e-4));
     const Ronchigram pinched(hill, kPeriod, offsetFor(3.2, true), AxisBand::Dark);
     const MirrorView left = MirrorView::disc(hill, {92, 92}, 86);
     c.drawBands(pinched, left, stippled());

@@ -7,15 +7,15 @@
 
 namespace picturegen {
 
-using ronchi::AxisBand;
-using ronchi::Ronchigram;
-using ronchi::Surface;
+using optics::AxisBand;
+using optics::Ronchigram;
+using optics::Surface;
 
 namespace {
 
 Surface sphereWithBump(double x0, double y0, double radius, double height) {
     Surface s(kDiameter, kRadius);
-    s.add(ronchi::bump(kAperture, x0, y0, radius, height));
+    s.add(optics::bump(kAperture, x0, y0, radius, height));
     return s;
 }
 
@@ -113,8 +113,8 @@ void drawDefectPhotograph(Canvas& c) {
     // A negative of a photograph: 24 line pairs, grating inside, a hollow up and to the left and
     // a smaller one near the centre below it. Soft band edges plus grain, thresholded.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::bump(kAperture, -0.42, 0.4, 0.2, -1.35e-3));
-    surface.add(ronchi::bump(kAperture, -0.12, 0.02, 0.06, -1.6e-4));
+    surface.add(optics::bump(kAperture, -0.42, 0.4, 0.2, -1.35e-3));
+    surface.add(optics::bump(kAperture, -0.12, 0.02, 0.06, -1.6e-4));
     const Ronchigram ronchigram(surface, kPeriod, offsetFor(24.0, true), AxisBand::Bright);
     const MirrorView view = MirrorView::disc(surface, {111, 109}, 100);
     c.paintPixels(QRect(0, 0, c.width(), c.height()), [&](QPointF centre, QPoint pixel) {
@@ -134,7 +134,7 @@ void drawRidgeSlope(Canvas& c) {
     // A raised zone centred on 72% of the radius, flanks steepest at 57% and 87%; 4.4 line pairs,
     // grating inside, a dark band down the middle.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::raisedZone(kAperture, 0.72, 0.30, 4.5e-4));
+    surface.add(optics::raisedZone(kAperture, 0.72, 0.30, 4.5e-4));
     const Ronchigram ronchigram(surface, kPeriod, offsetFor(4.4, true), AxisBand::Dark);
     const QPointF centre(175, 170);
     const double radiusPx = 150;

@@ -10,9 +10,9 @@
 
 namespace picturegen {
 
-using ronchi::AxisBand;
-using ronchi::Ronchigram;
-using ronchi::Surface;
+using optics::AxisBand;
+using optics::Ronchigram;
+using optics::Surface;
 
 namespace {
 
@@ -257,7 +257,7 @@ void drawTwoSpheresSection(Canvas& c) {
     // A deeper sphere polished into the centre out to 55% of the radius.
     const double junction = 0.5 * kAperture, depth = 1.1;
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::centralSphere(kAperture, junction / kAperture, depth));
+    surface.add(optics::centralSphere(kAperture, junction / kAperture, depth));
     const Section s{155, 16, 1.42, 14, surface.sag(kAperture, 0)};
     const auto actual = [&](double r) { return surface.sag(r, 0); };
     const auto outer = [&](double r) { return Surface(kDiameter, kRadius).sag(r, 0); };
@@ -279,7 +279,7 @@ void drawTwoSpheresSection(Canvas& c) {
 void drawRolledEdgeSections(Canvas& c) {
     // An extreme turned edge: the face rolls over and falls away from 70% of the radius.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::turnedEdge(kAperture, 0.7, 1.2, 3.0));
+    surface.add(optics::turnedEdge(kAperture, 0.7, 1.2, 3.0));
     const Section dish{147, 12, 1.35, 16, Surface(kDiameter, kRadius).sag(kAperture, 0)};
     c.polyline(
         sectionCurve(dish, -kAperture, kAperture, [&](double r) { return surface.sag(r, 0); }), 2);
@@ -297,7 +297,7 @@ void drawRolledEdgeSections(Canvas& c) {
 void drawEdgeRemovalLines(Canvas& c) {
     // A turned edge steep enough to leave a shoulder just inside the rim.
     Surface surface(kDiameter, kRadius);
-    surface.add(ronchi::turnedEdge(kAperture, 0.82, 1.2, 2.0));
+    surface.add(optics::turnedEdge(kAperture, 0.82, 1.2, 2.0));
     const Surface sphere(kDiameter, kRadius);
     const double rimDrop = surface.error(kAperture, 0);
     const Section s{180, 4, 1.6, 20, sphere.sag(kAperture, 0)};

@@ -9,9 +9,9 @@
 
 namespace picturegen {
 
-using ronchi::AxisBand;
-using ronchi::Ronchigram;
-using ronchi::Surface;
+using optics::AxisBand;
+using optics::Ronchigram;
+using optics::Surface;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 Surface sphereWithTurnedEdge(double start, double depth, double power, double radius = kRadius,
                              double conic = 0.0) {
     Surface s(kDiameter, radius, conic);
-    s.add(ronchi::turnedEdge(kAperture, start, depth, power));
+    s.add(optics::turnedEdge(kAperture, start, depth, power));
     return s;
 }
 

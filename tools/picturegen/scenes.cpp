@@ -8,17 +8,17 @@
 namespace picturegen {
 
 double offsetFor(double linePairs, bool inside, double radius, double period) {
-    return ronchi::offsetForLinePairs(ronchi::Surface(kDiameter, radius), period, linePairs,
+    return optics::offsetForLinePairs(optics::Surface(kDiameter, radius), period, linePairs,
                                       inside);
 }
 
-double fringeX(const ronchi::Ronchigram& r, double target, double y, int side) {
+double fringeX(const optics::Ronchigram& r, double target, double y, int side) {
     const double a = r.surface().apertureRadius();
     const double reach = std::sqrt(std::max(0.0, a * a - y * y));
     return side < 0 ? r.solveRow(target, y, -reach, 0.0) : r.solveRow(target, y, 0.0, reach);
 }
 
-QPointF fringeLowerEnd(const ronchi::Ronchigram& r, double target, int side, double rimMargin) {
+QPointF fringeLowerEnd(const optics::Ronchigram& r, double target, int side, double rimMargin) {
     const double a = r.surface().apertureRadius();
     QPointF last(fringeX(r, target, 0.0, side), 0.0);
     for (double y = 0.0; y > -a; y -= a / 400.0) {
@@ -30,7 +30,7 @@ QPointF fringeLowerEnd(const ronchi::Ronchigram& r, double target, int side, dou
     return last;
 }
 
-QPolygonF fringeContour(const ronchi::Ronchigram& r, const MirrorView& view, double target,
+QPolygonF fringeContour(const optics::Ronchigram& r, const MirrorView& view, double target,
                         int side, double yFrom, double yTo, int steps) {
     QPolygonF points;
     for (int i = 0; i <= steps; ++i) {
@@ -61,7 +61,7 @@ void boxedLabel(Canvas& c, QPointF centre, const QString& text, int pixelSize, b
     c.text(centre, text, pixelSize, Qt::AlignCenter, bold);
 }
 
-void drawDisc(Canvas& c, const ronchi::Ronchigram& r, QPointF centre, double radiusPx,
+void drawDisc(Canvas& c, const optics::Ronchigram& r, QPointF centre, double radiusPx,
               const BandStyle& style) {
     c.drawBands(r, MirrorView::disc(r.surface(), centre, radiusPx), style);
 }

@@ -19,15 +19,15 @@ double offsetFor(double linePairs, bool inside, double radius = kRadius, double 
 
 // The x on row y where the middle of fringe `target` lies, searching outwards from the centre
 // line on the side of `side` (-1 left, +1 right); NaN if it does not reach that row.
-double fringeX(const ronchi::Ronchigram& r, double target, double y, int side);
+double fringeX(const optics::Ronchigram& r, double target, double y, int side);
 
 // The lowest point (most negative y) of fringe `target` on the side `side`, a little inside the
 // rim: where a band ends at the lower edge.
-QPointF fringeLowerEnd(const ronchi::Ronchigram& r, double target, int side,
+QPointF fringeLowerEnd(const optics::Ronchigram& r, double target, int side,
                        double rimMargin = 0.03);
 
 // The contour of fringe `target` from row yFrom to row yTo as picture points.
-QPolygonF fringeContour(const ronchi::Ronchigram& r, const MirrorView& view, double target,
+QPolygonF fringeContour(const optics::Ronchigram& r, const MirrorView& view, double target,
                         int side, double yFrom, double yTo, int steps = 80);
 
 // Draws the mirror's rim as a thin circle.
@@ -37,7 +37,7 @@ void drawRim(Canvas& c, const MirrorView& view, double aperture, int width = 1);
 void boxedLabel(Canvas& c, QPointF centre, const QString& text, int pixelSize, bool bold = false);
 
 // A Ronchigram disc in one call.
-void drawDisc(Canvas& c, const ronchi::Ronchigram& r, QPointF centre, double radiusPx,
+void drawDisc(Canvas& c, const optics::Ronchigram& r, QPointF centre, double radiusPx,
               const BandStyle& style = {});
 
 } // namespace picturegen

@@ -73,8 +73,8 @@ void AccuracyTest::sphereShowsStraightBands() {
     QFETCH(double, linePairs);
     QFETCH(bool, inside);
     const Setup setup{focalRatio, linesPerInch, linePairs, inside};
-    const ronchi::Surface sphere(kDiameter, setup.radius());
-    const ronchi::Ronchigram picture = pictureOf(sphere, setup);
+    const optics::Surface sphere(kDiameter, setup.radius());
+    const optics::Ronchigram picture = pictureOf(sphere, setup);
     const double a = sphere.apertureRadius();
 
     // Band 0 to band 1 is one line pair: the diameter over the number of line pairs.
@@ -166,7 +166,7 @@ void AccuracyTest::defectDisplacementFollowsSlope() {
     QFETCH(bool, inside);
     QFETCH(bool, wider);
     const DefectCase defect{Profile::Cosine, height, 0.3, Setup{5.0, 100.0, 10.0, inside}};
-    const ronchi::Surface sphere(kDiameter, defect.setup.radius());
+    const optics::Surface sphere(kDiameter, defect.setup.radius());
     const DefectReading r = readDefect(pictureOf(surfaceOf(defect), defect.setup),
                                        pictureOf(sphere, defect.setup), windowOf(defect));
     QVERIFY2(r.readable, r.problem.c_str());

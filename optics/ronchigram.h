@@ -1,8 +1,14 @@
 #pragma once
 
-#include "surface.h"
+#include "optics/surface.h"
 
-namespace ronchi {
+// The Ronchi test as the program models it. Geometric rays are traced exactly from a point source
+// that moves with the grating near the mirror's centre of curvature; a point of the mirror is
+// bright or dark by where its reflected ray crosses the grating's line pairs. Diffraction is left
+// out: the model holds while the bands are much wider than the grating's shear (wavelength times
+// radius over period), and it draws neither the soft band edges nor the fine fringes along the rim
+// that a real grating shows.
+namespace optics {
 
 // Where the ray from mirror point (x, y) meets the grating plane z = R + offset, measured across
 // the grating lines (along x). The light source moves with the grating; offset < 0 is inside the
@@ -57,4 +63,4 @@ private:
     Trace trace_;
 };
 
-} // namespace ronchi
+} // namespace optics

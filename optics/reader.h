@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ronchigram.h"
+#include "optics/ronchigram.h"
 
 #include <string>
 
 // Takes the readings the three estimates ask for off a traced Ronchigram, the way the help
 // screens teach a careful tester to take them: from the middles of the bands, with band 0 centred
 // on the mirror's axis. Band 1 is the next band of the same tone to the right of band 0.
-namespace accuracy {
+namespace optics {
 
 // Where the eye stops and how small a change it still notices.
 struct ReadingRules {
@@ -79,24 +79,24 @@ struct Window {
 struct ArcPoint {
     double x = 0.0, y = 0.0;
 };
-ArcPoint bandOnCircle(const ronchi::Ronchigram& picture, double target, double radius);
+ArcPoint bandOnCircle(const optics::Ronchigram& picture, double target, double radius);
 
 // The fringe value of band 1 (+1 or -1 period): the one that lies to the right of band 0.
-double bandOneTarget(const ronchi::Ronchigram& picture);
+double bandOneTarget(const optics::Ronchigram& picture);
 
 // Band 1's distance from band 0 across the centre row, in millimetres; NaN if band 1 does not
 // cross the centre row inside the mirror.
-double bandOneSpan(const ronchi::Ronchigram& picture);
+double bandOneSpan(const optics::Ronchigram& picture);
 
 // Band 1's departure from its straight course on the circle of radius r, in bands (signed as
 // EdgeReading::deviation); NaN where band 1 does not meet the circle.
-double bandOneDeviation(const ronchi::Ronchigram& picture, double radius);
+double bandOneDeviation(const optics::Ronchigram& picture, double radius);
 
-EdgeReading readTurnedEdge(const ronchi::Ronchigram& picture, const ReadingRules& rules = {});
-AberrationReading readAberration(const ronchi::Ronchigram& picture, const ReadingRules& rules = {});
+EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules& rules = {});
+AberrationReading readAberration(const optics::Ronchigram& picture, const ReadingRules& rules = {});
 // `undisturbed` is the same set-up on the surface without the defect: the course each band
 // would keep, which the eye extends across the disturbed region.
-DefectReading readDefect(const ronchi::Ronchigram& picture, const ronchi::Ronchigram& undisturbed,
+DefectReading readDefect(const optics::Ronchigram& picture, const optics::Ronchigram& undisturbed,
                          const Window& window, const ReadingRules& rules = {});
 
-} // namespace accuracy
+} // namespace optics

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-namespace ronchi {
+namespace optics {
 
 // Partial derivatives of a height with respect to x and y on the mirror face.
 struct Slope {
@@ -71,4 +71,4 @@ std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double r
 // Overall spherical aberration: w = edgeHeight * (r / a)^4.
 std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight);
 
-} // namespace ronchi
+} // namespace optics

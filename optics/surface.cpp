@@ -1,9 +1,9 @@
-#include "surface.h"
+#include "optics/surface.h"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace ronchi {
+namespace optics {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeig
     return std::make_shared<Quartic>(a, edgeHeight);
 }
 
-} // namespace ronchi
+} // namespace optics

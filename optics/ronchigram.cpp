@@ -1,9 +1,9 @@
-#include "ronchigram.h"
+#include "optics/ronchigram.h"
 
 #include <cmath>
 #include <limits>
 
-namespace ronchi {
+namespace optics {
 
 double crossingFirstOrder(const Surface& surface, double offset, double x, double y) {
     const double R = surface.radiusOfCurvature();
@@ -84,4 +84,4 @@ double Ronchigram::solveRow(double target, double y, double xFrom, double xTo) c
     return 0.5 * (xFrom + xTo);
 }
 
-} // namespace ronchi
+} // namespace optics

@@ -1,11 +1,11 @@
-#include "reader.h"
+#include "optics/reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-namespace accuracy {
+namespace optics {
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr double kQuarterTurn = M_PI / 2.0;
 
 // True when the fringe grows steadily from the centre out to `reach` along the centre row: no
 // zone where the bands turn back and close into loops.
-bool steadyAlongCentreRow(const ronchi::Ronchigram& picture, double sign, double reach) {
+bool steadyAlongCentreRow(const optics::Ronchigram& picture, double sign, double reach) {
     const int steps = 200;
     double previous = 0.0;
     for (int i = 1; i <= steps; ++i) {
@@ -28,7 +28,7 @@ bool steadyAlongCentreRow(const ronchi::Ronchigram& picture, double sign, double
 
 // Band 1 on the centre row: its distance from band 0 (which the set-up centres on x = 0), found
 // as the first crossing outwards from the centre, short of `reach`; NaN if there is none.
-double bandOneOnCentreRow(const ronchi::Ronchigram& picture, double target, double reach) {
+double bandOneOnCentreRow(const optics::Ronchigram& picture, double target, double reach) {
     const int steps = 400;
     double inner = 0.0;
     for (int i = 1; i <= steps; ++i) {
@@ -42,7 +42,7 @@ double bandOneOnCentreRow(const ronchi::Ronchigram& picture, double target, doub
 
 } // namespace
 
-ArcPoint bandOnCircle(const ronchi::Ronchigram& picture, double target, double radius) {
+ArcPoint bandOnCircle(const optics::Ronchigram& picture, double target, double radius) {
     const auto valueAt = [&](double angle) {
         return picture.fringe(radius * std::sin(angle), -radius * std::cos(angle)) - target;
     };
@@ -73,16 +73,16 @@ ArcPoint bandOnCircle(const ronchi::Ronchigram& picture, double target, double r
     return {kNaN, kNaN};
 }
 
-double bandOneTarget(const ronchi::Ronchigram& picture) {
+double bandOneTarget(const optics::Ronchigram& picture) {
     const double a = picture.surface().apertureRadius();
     return picture.fringe(0.05 * a, 0.0) > 0.0 ? 1.0 : -1.0;
 }
 
-double bandOneSpan(const ronchi::Ronchigram& picture) {
+double bandOneSpan(const optics::Ronchigram& picture) {
     return bandOneOnCentreRow(picture, bandOneTarget(picture), picture.surface().apertureRadius());
 }
 
-double bandOneDeviation(const ronchi::Ronchigram& picture, double radius) {
+double bandOneDeviation(const optics::Ronchigram& picture, double radius) {
     const double target = bandOneTarget(picture);
     const double straight = bandOneOnCentreRow(picture, target, picture.surface().apertureRadius());
     if (std::isnan(straight) || radius < straight)
@@ -91,7 +91,7 @@ double bandOneDeviation(const ronchi::Ronchigram& picture, double radius) {
     return (p.x - straight) / straight;
 }
 
-EdgeReading readTurnedEdge(const ronchi::Ronchigram& picture, const ReadingRules& rules) {
+EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules& rules) {
     EdgeReading reading;
     const double a = picture.surface().apertureRadius();
     const double target = bandOneTarget(picture);
@@ -158,7 +158,7 @@ EdgeReading readTurnedEdge(const ronchi::Ronchigram& picture, const ReadingRules
     return reading;
 }
 
-AberrationReading readAberration(const ronchi::Ronchigram& picture, const ReadingRules& rules) {
+AberrationReading readAberration(const optics::Ronchigram& picture, const ReadingRules& rules) {
     AberrationReading reading;
     const double a = picture.surface().apertureRadius();
     const double target = bandOneTarget(picture);
@@ -193,7 +193,7 @@ namespace {
 // out. Rows go up the mirror (increasing y), columns to the right.
 class FringeGrid {
 public:
-    FringeGrid(const ronchi::Ronchigram& picture, const Window& window, int size)
+    FringeGrid(const optics::Ronchigram& picture, const Window& window, int size)
         : size_(size), x0_(window.x0 - window.halfSize), y0_(window.y0 - window.halfSize),
           step_(2.0 * window.halfSize / (size - 1)), values_(std::size_t(size) * size),
           inside_(values_.size()) {
@@ -298,7 +298,7 @@ std::vector<Point> followLine(const FringeGrid& grid, double level, int i, int j
 // The x where the undisturbed picture's fringe equals `target` on row y, from a guess: the
 // undisturbed bands are nearly straight and evenly spaced, so steps along the known slope of
 // the fringe converge at once.
-double undisturbedX(const ronchi::Ronchigram& undisturbed, double target, double y, double x,
+double undisturbedX(const optics::Ronchigram& undisturbed, double target, double y, double x,
                     double fringeSlope) {
     for (int i = 0; i < 8; ++i) {
         const double step = (undisturbed.fringe(x, y) - target) / fringeSlope;
@@ -318,7 +318,7 @@ struct Shifted {
 
 } // namespace
 
-DefectReading readDefect(const ronchi::Ronchigram& picture, const ronchi::Ronchigram& undisturbed,
+DefectReading readDefect(const optics::Ronchigram& picture, const optics::Ronchigram& undisturbed,
                          const Window& window, const ReadingRules& rules) {
     DefectReading reading;
     const double diameter = picture.surface().diameter();
@@ -423,4 +423,4 @@ DefectReading readDefect(const ronchi::Ronchigram& picture, const ronchi::Ronchi
     return reading;
 }
 
-} // namespace accuracy
+} // namespace optics

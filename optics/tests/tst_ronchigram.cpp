@@ -2,13 +2,13 @@
 // first-order ray formula may be trusted, which way each surface defect moves the bands, and what
 // a paraboloid with a turned edge shows inside and outside.
 
-#include "ronchigram.h"
+#include "optics/ronchigram.h"
 
 #include <QtTest>
 
 #include <cmath>
 
-using namespace ronchi;
+using namespace optics;
 
 namespace {
 
