@@ -54,6 +54,26 @@ private:
     double start_, width_, depth_, power_;
 };
 
+class CosineHill : public RoundError {
+public:
+    CosineHill(double halfWidth, double height)
+        : RoundError(0.0, 0.0), half_(halfWidth), height_(height) {}
+
+protected:
+    double profile(double r) const override {
+        if (r >= half_)
+            return 0.0;
+        const double c = std::cos(M_PI * r / (2.0 * half_));
+        return height_ * c * c;
+    }
+    double profileSlope(double r) const override {
+        return r >= half_ ? 0.0 : -height_ * std::sin(M_PI * r / half_) * M_PI / (2.0 * half_);
+    }
+
+private:
+    double half_, height_;
+};
+
 class CentralSphere : public RoundError {
 public:
     CentralSphere(double junction, double depth)
@@ -186,6 +206,10 @@ std::shared_ptr<const HeightError> raisedZone(double a, double centre, double ha
 std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double radius,
                                         double height) {
     return std::make_shared<GaussianBump>(x0 * a, y0 * a, radius * a, height);
+}
+
+std::shared_ptr<const HeightError> roundHill(double a, double width, double height) {
+    return std::make_shared<CosineHill>(width * a, height);
 }
 
 std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight) {

@@ -68,6 +68,10 @@ std::shared_ptr<const HeightError> raisedZone(double a, double centre, double ha
 std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double radius,
                                         double height);
 
+// A round hill (positive height) or hollow at the centre with a cos² section of full width
+// `width`: w = height * cos²(pi r / width) out to r = width / 2, flat beyond.
+std::shared_ptr<const HeightError> roundHill(double a, double width, double height);
+
 // Overall spherical aberration: w = edgeHeight * (r / a)^4.
 std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight);
 

@@ -11,31 +11,6 @@ namespace accuracy {
 
 namespace {
 
-// A round cos² hill of full width `width` (millimetres) at the centre, flat beyond it.
-class CosineHill : public optics::HeightError {
-public:
-    CosineHill(double width, double height) : half_(width / 2.0), height_(height) {}
-
-    double height(double x, double y) const override {
-        const double r = std::hypot(x, y);
-        if (r >= half_)
-            return 0.0;
-        const double c = std::cos(M_PI * r / (2.0 * half_));
-        return height_ * c * c;
-    }
-
-    optics::Slope slope(double x, double y) const override {
-        const double r = std::hypot(x, y);
-        if (r >= half_ || r == 0.0)
-            return {};
-        const double radial = -height_ * std::sin(M_PI * r / half_) * M_PI / (2.0 * half_);
-        return {radial * x / r, radial * y / r};
-    }
-
-private:
-    double half_, height_;
-};
-
 double conicSag(double r, double radius, double conic) {
     return r * r / (radius * (1.0 + std::sqrt(1.0 - (1.0 + conic) * r * r / (radius * radius))));
 }
@@ -139,7 +114,7 @@ optics::Surface surfaceOf(const DefectCase& c) {
     optics::Surface s(kDiameter, c.setup.radius());
     const double height = c.height * kWavelength;
     if (c.profile == Profile::Cosine)
-        s.add(std::make_shared<CosineHill>(c.width * kDiameter, height));
+        s.add(optics::roundHill(kDiameter / 2.0, c.width, height));
     else
         s.add(optics::bump(kDiameter / 2.0, 0.0, 0.0, c.width, height));
     return s;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/estimates.h"
+#include "optics/ronchigram.h"
+
+#include <string>
+
+// The surface each estimate describes, and the error of that kind whose traced picture, read as
+// the help teaches, gives back a tester's readings.
+//
+// The essential data fix the test (F-number, grating spacing, inside or outside), the reference
+// band width fixes the number of bands and so the grating's distance, and the mirror's size drops
+// out of the pattern. Each estimate assumes one family of surfaces with one free amplitude, the
+// wave error W in waves of wavefront (positive: a high surface):
+// - turned edge: a sphere whose edge falls from the good fraction with the chosen shape's power
+//   (2, 3, 4), 2W deep at the rim;
+// - spherical aberration: the conic whose departure at the rim from its vertex sphere is W / 2;
+// - isolated defect: a cos² hill or hollow of the entered extent at the centre, W / 2 high.
+namespace optics {
+
+// Every traced mirror is this wide, in millimetres; the pattern does not depend on it.
+constexpr double kDiameter = 200.0;
+
+// The test as the essential data and the readings set it up.
+struct Setup {
+    double wavelength = 0.55e-3; // millimetres
+    double period = 0.254;       // grating line-pair spacing, millimetres
+    double fNumber = 10.0;       // of the test beam, radius of curvature over diameter
+    bool inside = true;
+    double linePairs = 4.0; // across the diameter of the sphere
+
+    double radius() const { return fNumber * kDiameter; }
+    // Where the grating stands from the centre of curvature: negative inside.
+    double offset() const;
+};
+
+// One estimate's family for the readings of a calculation: the set-up, and the surface and its
+// traced picture for any wave error.
+class Family {
+public:
+    Family(const core::Estimate& estimate, const core::EssentialData& essential,
+           const core::Readings& readings);
+
+    const Setup& setup() const { return setup_; }
+    Surface surface(double W) const;
+    Ronchigram picture(double W) const;
+
+    // The reading a match aims at, from the tester's readings: the turned edge's deviation at the
+    // rim and the spherical aberration's bend, in bands of band 1 against its straight course,
+    // the defect's largest displacement in bands; negative where band 1 turns towards band 0 or
+    // the bands spread around the defect.
+    double aimedReading() const;
+    // The same reading taken off the picture of the wave error W; NaN where it cannot be taken
+    // (band 1 beyond the rim, bands folded into rings).
+    double readingOf(double W) const;
+
+    // The family's shape besides its amplitude, and the reading that shows it: the edge's start
+    // and the good fraction, the defect's width and its extent, the number of line pairs across
+    // the sphere and the reference band width. A shape is first what the tester read; the reader
+    // then sees it a little differently, and match() moves it until the reading comes back.
+    double shape() const { return shape_; }
+    void setShape(double shape);
+    double aimedShapeReading() const;
+    double shapeReadingOf(double W) const;
+    // How closely the shape reading can be taken: the defect's extent is seen only where band
+    // middles pass, which the grating's nudges space at a fraction of a band.
+    double shapeResolution() const;
+
+private:
+    const core::Estimate& estimate_;
+    core::Readings readings_;
+    Setup setup_;
+    double shape_ = 0.0;
+};
+
+// The outcome of a search for the error that gives back the readings.
+struct Match {
+    bool found = false;
+    double W = 0.0;     // waves of wavefront
+    double shape = 0.0; // the family's shape that gives back the readings (Family::shape)
+    std::string why;    // when none is found, in words for the tester
+};
+
+// The wave error of the estimate's family whose traced picture, read as the help teaches, gives
+// back the readings: the turned edge's deviation at the rim, the spherical aberration's bend,
+// the defect's largest displacement. `roughW` is the estimate's own answer, whose sign says on
+// which side to look.
+Match match(const core::Estimate& estimate, const core::EssentialData& essential,
+            const core::Readings& readings, double roughW);
+
+} // namespace optics
