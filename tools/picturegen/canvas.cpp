@@ -119,8 +119,10 @@ void Canvas::drawBands(const optics::Ronchigram& ronchigram, const MirrorView& v
                    .adjusted(-1, -1, 1, 1);
     }
     paintPixels(area, [&](QPointF centre, QPoint pixel) {
+        optics::Tone tone =
+            optics::toneAt(ronchigram, {view.centre.x(), view.centre.y(), view.pixelsPerMm},
+                           centre.x(), centre.y());
         const QPointF m = view.toMirror(centre);
-        optics::Tone tone = ronchigram.tone(m.x(), m.y());
         if (tone == optics::Tone::Bright && style.showStripe &&
             !style.showStripe(ronchigram.stripe(m.x(), m.y())))
             tone = optics::Tone::Dark;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optics/ronchigram.h"
+#include "optics/bands.h"
 
 #include <QImage>
 #include <QPainter>
