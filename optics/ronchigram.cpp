@@ -14,8 +14,9 @@ double crossingFirstOrder(const Surface& surface, double offset, double x, doubl
 
 double crossingExact(const Surface& surface, double offset, double x, double y) {
     const double plane = surface.radiusOfCurvature() + offset;
-    const double z = surface.sag(x, y);
-    const Slope slope = surface.sagSlope(x, y);
+    double z;
+    Slope slope;
+    surface.sagAndSlope(x, y, z, slope);
 
     // Incoming ray from the source on the axis in the grating plane to the mirror point.
     double ix = x, iy = y, iz = z - plane;

@@ -19,11 +19,15 @@ public:
     Slope slope(double x, double y) const override {
         const double dx = x - x0_;
         const double dy = y - y0_;
+        return slopeAt(dx, dy, std::hypot(dx, dy));
+    }
+
+    void heightAndSlope(double x, double y, double& height, Slope& slope) const override {
+        const double dx = x - x0_;
+        const double dy = y - y0_;
         const double rho = std::hypot(dx, dy);
-        if (rho == 0.0)
-            return {};
-        const double radial = profileSlope(rho);
-        return {radial * dx / rho, radial * dy / rho};
+        height = profile(rho);
+        slope = slopeAt(dx, dy, rho);
     }
 
 protected:
@@ -31,6 +35,13 @@ protected:
     virtual double profileSlope(double rho) const = 0;
 
 private:
+    Slope slopeAt(double dx, double dy, double rho) const {
+        if (rho == 0.0)
+            return {};
+        const double radial = profileSlope(rho);
+        return {radial * dx / rho, radial * dy / rho};
+    }
+
     double x0_;
     double y0_;
 };
@@ -163,6 +174,26 @@ double Surface::sag(double x, double y) const {
     const double conicSag =
         r2 / (radius_ * (1.0 + std::sqrt(1.0 - (1.0 + conic_) * r2 / (radius_ * radius_))));
     return conicSag + error(x, y);
+}
+
+void Surface::sagAndSlope(double x, double y, double& sag, Slope& slope) const {
+    const double r2 = x * x + y * y;
+    const double conicSag =
+        r2 / (radius_ * (1.0 + std::sqrt(1.0 - (1.0 + conic_) * r2 / (radius_ * radius_))));
+    const double perRadius = 1.0 / std::sqrt(radius_ * radius_ - (1.0 + conic_) * r2);
+    // Summed in the order error() and errorSlope() sum them, so the values are theirs.
+    double height = 0.0;
+    Slope errorSlope;
+    for (const auto& e : errors_) {
+        double h;
+        Slope s;
+        e->heightAndSlope(x, y, h, s);
+        height += h;
+        errorSlope.dx += s.dx;
+        errorSlope.dy += s.dy;
+    }
+    sag = conicSag + height;
+    slope = {x * perRadius + errorSlope.dx, y * perRadius + errorSlope.dy};
 }
 
 Slope Surface::sagSlope(double x, double y) const {

@@ -17,6 +17,12 @@ public:
     virtual ~HeightError() = default;
     virtual double height(double x, double y) const = 0;
     virtual Slope slope(double x, double y) const = 0;
+    // Both at once, for the trace, which needs both at every point; the same values as the two
+    // calls above.
+    virtual void heightAndSlope(double x, double y, double& height, Slope& slope) const {
+        height = this->height(x, y);
+        slope = this->slope(x, y);
+    }
 };
 
 // A concave conic mirror with its height errors. The vertex is at the origin and z points towards
@@ -36,6 +42,8 @@ public:
 
     double sag(double x, double y) const;
     Slope sagSlope(double x, double y) const;
+    // sag() and sagSlope() in one pass over the errors, with the same values.
+    void sagAndSlope(double x, double y, double& sag, Slope& slope) const;
     double error(double x, double y) const;
     Slope errorSlope(double x, double y) const;
 
