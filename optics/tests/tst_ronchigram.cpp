@@ -2,6 +2,7 @@
 // first-order ray formula may be trusted, which way each surface defect moves the bands, and what
 // a paraboloid with a turned edge shows inside and outside.
 
+#include "optics/bands.h"
 #include "optics/ronchigram.h"
 
 #include <QtTest>
@@ -61,6 +62,7 @@ private slots:
     void defectMovesBandsInItsDirection();
     void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside_data();
     void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside();
+    void discPictureIsThePixelsTracedOneByOne();
 };
 
 void TestRonchigram::sphereShowsTwoOffsetDiameterOverPeriodRadiusLinePairs_data() {
@@ -269,6 +271,25 @@ void TestRonchigram::paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside() 
         QCOMPARE_LT(shift, -0.15);
     else
         QCOMPARE_GT(shift, 0.15);
+}
+
+void TestRonchigram::discPictureIsThePixelsTracedOneByOne() {
+    // However the rows are shared among threads, each pixel is what tracing it alone gives.
+    Surface surface(200.0, 2000.0, -1.0);
+    surface.add(turnedEdge(100.0, 0.7, 3e-4, 3.0));
+    const Ronchigram ronchigram(surface, kInchPeriod100, -4.0);
+    const int size = 150, scale = 2;
+    const std::vector<Tone> tones = traceDisc(ronchigram, size, scale);
+    const PixelView view{size / 2.0, size / 2.0, size / 200.0};
+    int bright = 0, dark = 0;
+    for (int y = 0; y < size * scale; ++y)
+        for (int x = 0; x < size * scale; ++x) {
+            const Tone alone = toneAt(ronchigram, view, (x + 0.5) / scale, (y + 0.5) / scale);
+            QCOMPARE(tones[std::size_t(y) * size * scale + x], alone);
+            bright += alone == Tone::Bright;
+            dark += alone == Tone::Dark;
+        }
+    QVERIFY(bright > 10000 && dark > 10000); // a picture with bands in it
 }
 
 QTEST_GUILESS_MAIN(TestRonchigram)
