@@ -1,0 +1,97 @@
+// The model's own work for the check of an estimate: a picture traced at 400 x 400 at one and at
+// two image pixels per picture pixel, and the error that gives back the readings found for each
+// estimate's worked example. Prints the median wall time of each over repeated runs.
+//
+//   build/bench/model_bench [runs]
+//
+// Under `valgrind --tool=callgrind --instr-atstart=no` each kind of work is counted once, alone,
+// and written out under its name: instruction counts do not drift with the machine's load.
+#include "core/estimates.h"
+#include "optics/bands.h"
+#include "optics/families.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KESTROVA_COUNT_WORK 1
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The worked examples of the information book, with the essential data 0.55 microns, a spacing
+// of 0.254 mm (100 line pairs per inch) and a test beam of F-number 10, grating inside.
+struct Example {
+    const char* name;
+    const core::Estimate& estimate;
+    core::Readings readings;
+};
+
+const core::EssentialData kEssential{
+    .Wavelength = 0.55e-3, .g = 0.254, .FNO = 10, .IsInside = true};
+
+void count(const char* name, const std::function<void()>& work) {
+#ifdef KESTROVA_COUNT_WORK
+    CALLGRIND_START_INSTRUMENTATION;
+    work();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(name);
+#else
+    (void)name;
+    (void)work;
+#endif
+}
+
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[runs / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const std::vector<Example> examples = {
+        {"turned edge, severe curve", core::kTurnedEdge, {{0.85, 0.35, 0.27}, {4, 1}}},
+        {"spherical aberration", core::kSphericalAberration, {{0.27, 0.35}, {1}}},
+        {"isolated defect", core::kIsolatedDefect, {{0.2, 0.15}, {1}}},
+    };
+
+    std::printf("%-34s %10s\n", "work", "median ms");
+    const optics::Family edge(examples[0].estimate, kEssential, examples[0].readings);
+    const optics::Ronchigram picture = edge.picture(-1.0);
+    for (int scale : {1, 2}) {
+        const std::string name = "trace 400 x 400 at " + std::to_string(scale) + "x";
+        const auto work = [&] { (void)optics::traceDisc(picture, 400, scale); };
+        count(name.c_str(), work);
+        std::printf("%-34s %10.2f\n", name.c_str(), medianMs(runs, work));
+    }
+    for (const Example& example : examples) {
+        const core::Outcome rough =
+            core::evaluate(example.estimate, kEssential, example.readings, ".");
+        const std::string name = std::string("match, ") + example.name;
+        optics::Match found;
+        const auto work = [&] {
+            found = optics::match(example.estimate, kEssential, example.readings, rough.W);
+        };
+        count(name.c_str(), work);
+        const double ms = medianMs(runs, work);
+        std::printf("%-34s %10.2f   rough %.3f, matched %s\n", name.c_str(), ms, rough.W,
+                    found.found ? std::to_string(found.W).c_str() : found.why.c_str());
+    }
+    return 0;
+}
