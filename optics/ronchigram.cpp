@@ -18,20 +18,15 @@ double crossingExact(const Surface& surface, double offset, double x, double y) 
     Slope slope;
     surface.sagAndSlope(x, y, z, slope);
 
-    // Incoming ray from the source on the axis in the grating plane to the mirror point.
-    double ix = x, iy = y, iz = z - plane;
-    const double inLength = std::sqrt(ix * ix + iy * iy + iz * iz);
-    ix /= inLength, iy /= inLength, iz /= inLength;
-
-    double nx = -slope.dx, ny = -slope.dy, nz = 1.0;
-    const double normalLength = std::sqrt(nx * nx + ny * ny + nz * nz);
-    nx /= normalLength, ny /= normalLength, nz /= normalLength;
-
-    const double along = ix * nx + iy * ny + iz * nz;
-    const double vx = ix - 2.0 * along * nx;
-    const double vz = iz - 2.0 * along * nz;
-    const double t = (plane - z) / vz;
-    return x + t * vx;
+    // The incoming ray from the source on the axis in the grating plane to the mirror point,
+    // reflected about the normal (-dz/dx, -dy/dx, 1). Neither needs normalising: only the
+    // reflected ray's direction counts, and the normal's length is divided out once.
+    const double ix = x, iy = y, iz = z - plane;
+    const double nx = -slope.dx, ny = -slope.dy;
+    const double across = 2.0 * (ix * nx + iy * ny + iz) / (nx * nx + ny * ny + 1.0);
+    const double vx = ix - across * nx;
+    const double vz = iz - across;
+    return x + (plane - z) / vz * vx;
 }
 
 double linePairsAcross(double diameter, double radius, double period, double offset) {

@@ -12,20 +12,18 @@ class RoundError : public HeightError {
 public:
     RoundError(double x0, double y0) : x0_(x0), y0_(y0) {}
 
-    double height(double x, double y) const override {
-        return profile(std::hypot(x - x0_, y - y0_));
-    }
+    double height(double x, double y) const override { return profile(distance(x - x0_, y - y0_)); }
 
     Slope slope(double x, double y) const override {
         const double dx = x - x0_;
         const double dy = y - y0_;
-        return slopeAt(dx, dy, std::hypot(dx, dy));
+        return slopeAt(dx, dy, distance(dx, dy));
     }
 
     void heightAndSlope(double x, double y, double& height, Slope& slope) const override {
         const double dx = x - x0_;
         const double dy = y - y0_;
-        const double rho = std::hypot(dx, dy);
+        const double rho = distance(dx, dy);
         height = profile(rho);
         slope = slopeAt(dx, dy, rho);
     }
@@ -35,6 +33,9 @@ protected:
     virtual double profileSlope(double rho) const = 0;
 
 private:
+    // Mirror coordinates are millimetres, far from where hypot's guard against overflow matters.
+    static double distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
     Slope slopeAt(double dx, double dy, double rho) const {
         if (rho == 0.0)
             return {};
@@ -53,15 +54,25 @@ public:
 
 protected:
     double profile(double r) const override {
-        return r <= start_ ? 0.0 : -depth_ * std::pow((r - start_) / width_, power_);
+        return r <= start_ ? 0.0 : -depth_ * power((r - start_) / width_, power_);
     }
     double profileSlope(double r) const override {
-        return r <= start_
-                   ? 0.0
-                   : -depth_ * power_ * std::pow((r - start_) / width_, power_ - 1) / width_;
+        return r <= start_ ? 0.0
+                           : -depth_ * power_ * power((r - start_) / width_, power_ - 1) / width_;
     }
 
 private:
+    // The shapes' whole powers by multiplication, a good deal quicker than std::pow.
+    static double power(double t, double n) {
+        if (n == std::floor(n) && n >= 0 && n <= 8) {
+            double product = 1.0;
+            for (int i = 0; i < int(n); ++i)
+                product *= t;
+            return product;
+        }
+        return std::pow(t, n);
+    }
+
     double start_, width_, depth_, power_;
 };
 
@@ -170,17 +181,19 @@ Surface& Surface::add(std::shared_ptr<const HeightError> error) {
 }
 
 double Surface::sag(double x, double y) const {
-    const double r2 = x * x + y * y;
-    const double conicSag =
-        r2 / (radius_ * (1.0 + std::sqrt(1.0 - (1.0 + conic_) * r2 / (radius_ * radius_))));
-    return conicSag + error(x, y);
+    double z;
+    Slope slope;
+    sagAndSlope(x, y, z, slope);
+    return z;
 }
 
 void Surface::sagAndSlope(double x, double y, double& sag, Slope& slope) const {
+    // The conic's sag r² / (R (1 + sqrt(1 - (1 + K) r² / R²))) and its slope
+    // r / sqrt(R² - (1 + K) r²), split into x and y parts, share one root.
     const double r2 = x * x + y * y;
-    const double conicSag =
-        r2 / (radius_ * (1.0 + std::sqrt(1.0 - (1.0 + conic_) * r2 / (radius_ * radius_))));
-    const double perRadius = 1.0 / std::sqrt(radius_ * radius_ - (1.0 + conic_) * r2);
+    const double root = std::sqrt(radius_ * radius_ - (1.0 + conic_) * r2);
+    const double conicSag = r2 / (radius_ + root);
+    const double perRadius = 1.0 / root;
     // Summed in the order error() and errorSlope() sum them, so the values are theirs.
     double height = 0.0;
     Slope errorSlope;
@@ -197,11 +210,10 @@ void Surface::sagAndSlope(double x, double y, double& sag, Slope& slope) const {
 }
 
 Slope Surface::sagSlope(double x, double y) const {
-    // d(sag)/dr = r / sqrt(R² - (1 + K) r²), split into its x and y parts.
-    const double r2 = x * x + y * y;
-    const double perRadius = 1.0 / std::sqrt(radius_ * radius_ - (1.0 + conic_) * r2);
-    const Slope e = errorSlope(x, y);
-    return {x * perRadius + e.dx, y * perRadius + e.dy};
+    double z;
+    Slope slope;
+    sagAndSlope(x, y, z, slope);
+    return slope;
 }
 
 double Surface::error(double x, double y) const {
