@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace platform {
@@ -16,9 +17,10 @@ namespace {
 // fit on a line of the box and move to the next line whole.
 constexpr qsizetype kLongestWholeWord = 40;
 
-// The text with a zero-width space after every character but the last of
-// each word longer than kLongestWholeWord: places where a line may break,
-// which draw as nothing.
+// The text with a zero-width space between the characters (as the eye sees
+// them: a letter with its accents, a surrogate pair) of each word longer
+// than kLongestWholeWord: places where a line may break, which draw as
+// nothing.
 QString breakableAnywhere(const QString& text) {
     QString breakable;
     qsizetype start = 0;
@@ -26,14 +28,19 @@ QString breakableAnywhere(const QString& text) {
         qsizetype end = start;
         while (end < text.size() && !text[end].isSpace())
             ++end;
-        if (end - start > kLongestWholeWord) {
-            for (qsizetype i = start; i < end; ++i) {
-                breakable += text[i];
-                if (i + 1 < end)
+        const QString word = text.mid(start, end - start);
+        if (word.size() > kLongestWholeWord) {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+            qsizetype from = 0;
+            for (qsizetype to = characters.toNextBoundary(); to > 0 && to <= word.size();
+                 to = characters.toNextBoundary()) {
+                if (from > 0)
                     breakable += QChar(0x200B);
+                breakable += word.mid(from, to - from);
+                from = to;
             }
         } else {
-            breakable += text.mid(start, end - start);
+            breakable += word;
         }
         if (end < text.size())
             breakable += text[end];

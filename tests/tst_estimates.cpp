@@ -304,6 +304,11 @@ void EstimatesTest::pastedText_data() {
             << QString(length, QLatin1Char('x')) << notANumber.arg(QString(length, 'x'));
     QTest::newRow("one word of 200 wide letters")
         << QString(200, QLatin1Char('W')) << notANumber.arg(QString(200, 'W'));
+    // A face that takes two UTF-16 units, and an e with a combining accent.
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80"
+                                            "e\xCC\x81")
+                              .repeated(40);
+    QTest::newRow("one word of 80 faces and accents") << faces << notANumber.arg(faces);
     QTest::newRow("words of a line")
         << QStringLiteral("twelve words of text such as one might paste "
                           "in by mistake from another window")
