@@ -1,5 +1,7 @@
 #include "help/bookform.h"
 
+#include "platform/pagecontrol.h"
+
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -49,7 +51,7 @@ void BookForm::controlsBuilt() {
         client->setAutoFillBackground(false);
     }
 
-    auto* pages = new QTabWidget(client);
+    auto* pages = new PageControl(client);
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->setAccessibleName(QStringLiteral("Pages"));
     pages->setGeometry(book_.pageControl);

@@ -10,12 +10,18 @@
 #include "shell/screenregistry.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <memory>
@@ -88,7 +94,29 @@ inline void choose(platform::RadioGroup* group, int index) {
 struct ErrorBox {
     QString text;
     QString title;
+    QString spoken;    // what a screen reader is told of the message
+    bool fits = false; // every line of the message it draws lies within it
 };
+
+// The message's label draws a line no wider than itself, and lies within
+// the box. A label that draws through a text document is measured line by
+// line as laid out; one that draws its text itself, by Qt's word wrap.
+inline bool messageFits(QMessageBox* box) {
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box->rect().contains(label->geometry()))
+        return false;
+    const QRect room = label->contentsRect();
+    label->grab(); // paints it, which lays the text out as drawn
+    if (auto* document = label->findChild<QTextDocument*>()) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (int line = 0; line < block.layout()->lineCount(); ++line)
+                if (block.layout()->lineAt(line).naturalTextWidth() > room.width())
+                    return false;
+        return qRound(document->size().height()) <= room.height(); // as the label sizes itself
+    }
+    const QRect drawn = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+    return drawn.width() <= room.width() && drawn.height() <= room.height();
+}
 
 inline ErrorBox clickAndCatchErrorBox(QAbstractButton* button) {
     ErrorBox seen;
@@ -96,7 +124,10 @@ inline ErrorBox clickAndCatchErrorBox(QAbstractButton* button) {
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = {box->text(), box->windowTitle()};
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+            seen = {box->text(), box->windowTitle(),
+                    face ? face->text(QAccessible::Name) : QString(), messageFits(box)};
             box->button(QMessageBox::Ok)->click();
         }
     });

@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace fixture;
 using namespace estimate;
@@ -39,6 +41,8 @@ private slots:
     void warningDismissedByKeys_data();
     void warningDismissedByKeys();
     void escapeHidesHelp();
+    void bookTabsSayWhichIsSelected_data();
+    void bookTabsSayWhichIsSelected();
 };
 
 void AccessTest::everyReachableControlHasAPlainName() {
@@ -133,6 +137,64 @@ void AccessTest::escapeHidesHelp() {
     activate(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(form->isVisible());
+}
+
+void AccessTest::bookTabsSayWhichIsSelected_data() {
+    QTest::addColumn<bool>("helpBook"); // or the information book
+    QTest::newRow("help book") << true;
+    QTest::newRow("information book") << false;
+}
+
+// Each page tab is a selectable child of the tab row; the one whose page
+// shows is selected, and only that one, whether a click, the keyboard or a
+// screen reader's press chose it.
+void AccessTest::bookTabsSayWhichIsSelected() {
+    QFETCH(bool, helpBook);
+    platform::FormWindow* book =
+        helpBook ? static_cast<platform::FormWindow*>(TKestrovaHelpForm::instance())
+                 : TKestrovaInformationForm::instance();
+    activate(book);
+    auto* pages = book->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QVERIFY(pages);
+    QTabBar* tabs = pages->tabBar();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(tabs);
+    QVERIFY(row);
+    QCOMPARE(row->role(), QAccessible::PageTabList);
+
+    // Which page tabs a screen reader is told are selected.
+    const auto selected = [&] {
+        QList<int> chosen;
+        for (int index = 0; index < tabs->count(); ++index)
+            if (row->child(index)->state().selected)
+                chosen << index;
+        return chosen;
+    };
+    for (int index = 0; index < tabs->count(); ++index) {
+        QAccessibleInterface* tab = row->child(index);
+        QVERIFY(tab);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QVERIFY(tab->state().selectable);
+        QCOMPARE(tab->text(QAccessible::Name), tabs->tabText(index));
+        QCOMPARE(tab->parent(), row);
+        QCOMPARE(row->indexOfChild(tab), index);
+        QCOMPARE(tab->rect(), QRect(tabs->mapToGlobal(tabs->tabRect(index).topLeft()),
+                                    tabs->tabRect(index).size()));
+    }
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(pages->currentIndex(), 1);
+    QCOMPARE(selected(), QList<int>{1});
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(pages->currentIndex(), 2);
+    QCOMPARE(selected(), QList<int>{2});
+    QVERIFY(row->child(2)->state().focused);
+    QVERIFY(!row->child(1)->state().focused);
+    QAccessibleActionInterface* press = row->child(0)->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(selected(), QList<int>{0});
 }
 
 QTEST_MAIN(AccessTest)

@@ -9,6 +9,7 @@
 #include "screenfixture.h"
 #include "shell/standaloneform.h"
 
+#include "core/formulas.h"
 #include "core/version.h"
 
 #include <QFile>
@@ -16,6 +17,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace fixture;
 using namespace estimate;
@@ -119,6 +123,40 @@ Listing listingInSource(const QString& source, const QString& function) {
     return listing;
 }
 
+// The lines of a page of the information book.
+QStringList informationLines(const QString& caption) {
+    QTabWidget* pages = TKestrovaInformationForm::instance()->PageControl1.get();
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->tabText(page) == caption)
+            return linesOf(pages->widget(page)->findChild<platform::LineList*>());
+    return {};
+}
+
+// The page as one run of words, so that a sentence broken over lines reads as one.
+QString informationPage(const QString& caption) {
+    return informationLines(caption).join(' ').simplified();
+}
+
+// Every capture of `pattern` in `text`, in order.
+QStringList capturesOf(const QString& text, const QString& pattern) {
+    QStringList found;
+    auto matches = QRegularExpression(pattern).globalMatch(text);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        for (int group = 1; group <= match.lastCapturedIndex(); ++group)
+            found << match.captured(group);
+    }
+    return found;
+}
+
+// Chooses the radio item with this caption.
+void chooseItem(platform::RadioGroup* group, const QString& caption) {
+    for (int index = 0; index < group->items().size(); ++index)
+        if (group->item(index)->text() == caption)
+            return choose(group, index);
+    QFAIL(qPrintable("no item " + caption));
+}
+
 TKestrovaHelpForm* helpBook() {
     return TKestrovaHelpForm::instance();
 }
@@ -146,8 +184,13 @@ private slots:
     void theoryListsTheProgramsOwnFormulas_data();
     void theoryListsTheProgramsOwnFormulas();
     void oneVersionEverywhere();
-    void workedReadingsIgnoreTheSign_data();
-    void workedReadingsIgnoreTheSign();
+    void workedReadingsEndAsTheBookSays_data();
+    void workedReadingsEndAsTheBookSays();
+    void turnedEdgeShapesCompareAsTheBookSays();
+    void paraboloidFiguresFitTheirWavelength();
+    void quotedRowsAreTheScreensLabels();
+    void bandWidthIsReadOffThePicture_data();
+    void bandWidthIsReadOffThePicture();
 };
 
 void BooksTest::pages_data() {
@@ -446,57 +489,227 @@ void BooksTest::oneVersionEverywhere() {
         linesOf(helpBook()->control<platform::LineList>("ListBox3")).join('\n').contains(version));
 }
 
-void BooksTest::workedReadingsIgnoreTheSign_data() {
+void BooksTest::workedReadingsEndAsTheBookSays_data() {
     QTest::addColumn<QString>("estimate");
     QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("shown"); // empty where the book's page says it
     QTest::newRow("spherical aberration 0.35") << "sa"
-                                               << "0.35";
+                                               << "0.35" << QString();
     QTest::newRow("spherical aberration -0.35") << "sa"
-                                                << "-0.35";
+                                                << "-0.35" << QString();
     QTest::newRow("turned edge 0.2") << "edge"
-                                     << "0.2";
+                                     << "0.2" << QString();
     QTest::newRow("turned edge -0.2") << "edge"
-                                      << "-0.2";
+                                      << "-0.2" << QString();
     QTest::newRow("isolated defect 1.2") << "defect"
-                                         << "1.2";
+                                         << "1.2"
+                                         << "-3.400 -1.700";
     QTest::newRow("isolated defect -1.2") << "defect"
-                                          << "-1.2";
+                                          << "-1.2"
+                                          << "-3.400 -1.700";
 }
 
-// The information book's examples entered as it tells: 100 line pairs per inch,
-// an F:10 beam, grating inside, central band width 0.27.
-void BooksTest::workedReadingsIgnoreTheSign() {
+// The information book's examples entered as its pages tell, with the band
+// width they read off their pictures and the main menu's entries they name,
+// end on what the pages say the screen shows. The photograph of the isolated
+// defect names no grating; it is entered with the others' 100 line pairs per
+// inch and F:10 beam.
+void BooksTest::workedReadingsEndAsTheBookSays() {
     QFETCH(QString, estimate);
     QFETCH(QString, reading);
-    enterEssentialData("0.254", "10", 0);
+    QFETCH(QString, shown);
+    const QString page = informationPage(estimate == "sa"     ? "Spherical Aberration"
+                                         : estimate == "edge" ? "Turned Edge"
+                                                              : "Isolated Defect");
+    QStringList essential = capturesOf(page, "With (\\d\\.\\d+) and (\\d+) on the main screen");
+    if (estimate == "defect")
+        essential = QStringList{"0.254", "10"};
+    QCOMPARE(essential.size(), 2);
+    const QStringList bandWidth = capturesOf(page, "so enter (0\\.\\d+)\\.");
+    if (shown.isEmpty()) {
+        const QStringList results =
+            capturesOf(page, "(-?\\d\\.\\d{3}) for the wavefront and (-?\\d\\.\\d{3}) for the "
+                             "surface");
+        QVERIFY2(results.size() >= 2, qPrintable(page));
+        shown = results[0] + ' ' + results[1];
+        QCOMPARE(bandWidth.size(), 1);
+    }
+    enterEssentialData(essential[0], essential[1], 0);
+
     QString result;
     if (estimate == "sa") {
         auto* form = TRonchiSAestimateForm::instance();
-        choose(form->RadioGroup1, 0);
-        typeIntoCell(form->StringGrid1, 0, "0.27");
+        chooseItem(form->RadioGroup1, "Closer at edge");
+        typeIntoCell(form->StringGrid1, 0, bandWidth[0]);
         typeIntoCell(form->StringGrid1, 1, reading);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         result = form->Label5->text();
-        QCOMPARE(result.simplified(), QStringLiteral("-5.600 -2.800"));
     } else if (estimate == "edge") {
         auto* form = TRonchiTurnedEdgeEstimateForm::instance();
-        choose(form->RadioGroup1, 0);
-        choose(form->RadioGroup2, 0);
+        chooseItem(form->RadioGroup1, "Straight");
+        chooseItem(form->RadioGroup2, "Closer at edge");
         typeIntoCell(form->StringGrid1, 0, "0.85");
         typeIntoCell(form->StringGrid1, 1, reading);
-        typeIntoCell(form->StringGrid1, 2, "0.27");
+        typeIntoCell(form->StringGrid1, 2, bandWidth[0]);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         result = form->Label5->text();
-        QCOMPARE(result.simplified(), QStringLiteral("-0.800 -0.400"));
     } else {
         auto* form = TRonchiIsolatedEstimateForm::instance();
-        choose(form->RadioGroup1, 0);
+        chooseItem(form->RadioGroup1, "Bands Wider");
         typeIntoCell(form->StringGrid1, 0, reading);
         typeIntoCell(form->StringGrid1, 1, "0.25");
         QTest::mouseClick(form->Button5, Qt::LeftButton);
         result = form->Label3->text();
-        QCOMPARE(result.simplified(), QStringLiteral("-3.400 -1.700"));
     }
+    QCOMPARE(result.simplified(), shown);
+}
+
+// The turned edge page compares "Straight" with "Slight curve": what the screen
+// shows for each, what the formula gives before the cut to one digit, and the
+// surface errors that the cut shortens.
+void BooksTest::turnedEdgeShapesCompareAsTheBookSays() {
+    const QString page = informationPage("Turned Edge");
+    const QStringList shown =
+        capturesOf(page, "(-?\\d\\.\\d{3}) for the wavefront and (-?\\d\\.\\d{3}) for the surface");
+    const QStringList formula =
+        capturesOf(page, "formula itself gives (-?\\d\\.\\d\\d) and (-?\\d\\.\\d\\d) waves");
+    const QStringList surfaces =
+        capturesOf(page, "surface errors of (-?\\d\\.\\d{3}) and (-?\\d\\.\\d{3}) waves");
+    const QStringList bandWidth = capturesOf(page, "so enter (0\\.\\d+)\\.");
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(formula.size(), 2);
+    QCOMPARE(surfaces.size(), 2);
+    QCOMPARE(bandWidth.size(), 1);
+
+    const QStringList essential =
+        capturesOf(page, "With (\\d\\.\\d+) and (\\d+) on the main screen");
+    QCOMPARE(essential.size(), 2);
+    enterEssentialData(essential[0], essential[1], 0);
+    auto* form = TRonchiTurnedEdgeEstimateForm::instance();
+    chooseItem(form->RadioGroup2, "Closer at edge");
+    typeIntoCell(form->StringGrid1, 0, "0.85");
+    typeIntoCell(form->StringGrid1, 1, "0.2");
+    typeIntoCell(form->StringGrid1, 2, bandWidth[0]);
+    const double wavelength =
+        TKestrovaMainForm::instance()->StringGrid1->text(0).toDouble() / 1000; // the default, mm
+    const QStringList shapes = {"Straight", "Slight curve"};
+    for (int shape = 0; shape < shapes.size(); ++shape) {
+        chooseItem(form->RadioGroup1, shapes[shape]);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(form->Label5->text().simplified(), shown[2 * shape] + ' ' + shown[2 * shape + 1]);
+        const double wave = core::TurnedEdgeVisual(true, true, wavelength, essential[0].toDouble(),
+                                                   bandWidth[0].toDouble(), 0.2, 0.85, shape + 2,
+                                                   essential[1].toDouble());
+        QCOMPARE(QString::number(wave, 'f', 2), formula[shape]);
+        QCOMPARE(QString::number(wave / 2, 'f', 3), surfaces[shape]);
+    }
+    // In the formula the two stand 3 to 2; on the screen, 2 to 1.
+    QCOMPARE(shown[0].toDouble(), 2 * shown[2].toDouble());
+}
+
+// The General page's paraboloid: the surface deformation of its table and of
+// the line after it, in waves of the wavelengths they name. A paraboloid
+// departs from the sphere of its vertex by a^4 / (8 R^3) at the rim; a mirror
+// short of it by d waves (of surface) has a balanced wavefront error of
+// 2d / (6 sqrt 5) waves rms, and a Strehl ratio of exp(-(2 pi rms)^2).
+void BooksTest::paraboloidFiguresFitTheirWavelength() {
+    const QString page = informationPage("General");
+    const QStringList mirror = capturesOf(page, "AN (\\d+) INCH F:(\\d+) PARABOLOIDAL MIRROR");
+    QCOMPARE(mirror.size(), 2);
+    const double diameter = mirror[0].toDouble() * 25.4; // mm
+    const double radius = 2 * mirror[1].toDouble() * diameter;
+    const double departure =
+        std::pow(diameter / 2, 4) / (8 * std::pow(radius, 3)) * 1000; // microns
+    const auto deformation = [&](double microns, double strehl) {
+        const double shortfall = 3 * std::sqrt(5.0) * std::sqrt(-std::log(strehl)) / (2 * M_PI);
+        return -(departure / microns - shortfall);
+    };
+
+    // The table, in waves of the wavelength its heading names.
+    const QStringList heading =
+        capturesOf(page, "FROM A SPHERE, IN WAVES OF [A-Z ]*?(0\\.\\d+) MICRONS");
+    QCOMPARE(heading.size(), 1);
+    const QStringList table = capturesOf(page, "(\\d\\.\\d) +(-\\d\\.\\d\\d) waves");
+    QCOMPARE(table.size(), 6);
+    for (int row = 0; row < 3; ++row) {
+        const double expected = deformation(heading[0].toDouble(), table[2 * row].toDouble());
+        QVERIFY2(std::fabs(table[2 * row + 1].toDouble() - expected) < 0.015,
+                 qPrintable(table[2 * row] + ": " + QString::number(expected)));
+    }
+    // The same three at the program's default wavelength.
+    const QStringList atDefault = capturesOf(
+        page, "IN WAVES OF (0\\.\\d+) MICRONS, THE PROGRAM'S DEFAULT, THEY ARE (-\\d\\.\\d\\d), "
+              "(-\\d\\.\\d\\d) AND (-\\d\\.\\d\\d)");
+    QCOMPARE(atDefault.size(), 4);
+    QCOMPARE(atDefault[0], TKestrovaMainForm::instance()->StringGrid1->text(0));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(atDefault[row + 1],
+                 QString::number(deformation(atDefault[0].toDouble(), table[2 * row].toDouble()),
+                                 'f', 2));
+}
+
+// A row of an estimate screen that the information book quotes is quoted as
+// the screen labels it, without the spaces around the label.
+void BooksTest::quotedRowsAreTheScreensLabels() {
+    QStringList labels;
+    for (platform::FormWindow* screen : QList<platform::FormWindow*>{
+             TRonchiSAestimateForm::instance(), TRonchiTurnedEdgeEstimateForm::instance(),
+             TRonchiIsolatedEstimateForm::instance()}) {
+        screen->buildControls();
+        for (auto* label : screen->findChildren<QLabel*>())
+            labels << label->text().trimmed();
+    }
+    int quoted = 0;
+    QTabWidget* pages = informationBook()->PageControl1.get();
+    for (int page = 0; page < pages->count(); ++page) {
+        const QString text = informationLines(pages->tabText(page)).join('\n');
+        for (const QString& row : capturesOf(text, "in the row\\s+\"([^\"]*)\"")) {
+            QVERIFY2(labels.contains(row), qPrintable(pages->tabText(page) + ": '" + row + "'"));
+            ++quoted;
+        }
+    }
+    QVERIFY(quoted >= 5);
+}
+
+void BooksTest::bandWidthIsReadOffThePicture_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("spherical aberration") << "Spherical Aberration"
+                                          << "Image1";
+    QTest::newRow("turned edge") << "Turned Edge"
+                                 << "Image3";
+}
+
+// The band width a worked reading enters is the one its picture shows: the
+// two long upright lines mark the middles of bands 0 and 1, and the rim is
+// the widest thing drawn.
+void BooksTest::bandWidthIsReadOffThePicture() {
+    QFETCH(QString, caption);
+    QFETCH(QString, image);
+    const QStringList bandWidth = capturesOf(informationPage(caption), "so enter (0\\.\\d+)\\.");
+    QCOMPARE(bandWidth.size(), 1);
+
+    auto* picture = informationBook()->control<platform::Picture>(qPrintable(image));
+    const QImage bitmap = picture->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const auto dark = [&](int x, int y) { return bitmap.constScanLine(y)[x] < 128; };
+    int left = bitmap.width(), right = -1;
+    QList<QPair<int, int>> runs; // the longest upright run of dark pixels, and its column
+    for (int x = 0; x < bitmap.width(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+            if (dark(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        runs.append({longest, x});
+    }
+    std::sort(runs.begin(), runs.end(), std::greater<>());
+    QVERIFY(runs[1].first > bitmap.height() / 3);
+    const double measured = std::abs(runs[0].second - runs[1].second) / double(right - left);
+    QCOMPARE(QString::number(measured, 'f', 2), bandWidth[0]);
 }
 
 QTEST_MAIN(BooksTest)

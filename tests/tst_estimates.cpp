@@ -298,6 +298,22 @@ void EstimatesTest::pastedText_data() {
     QTest::newRow("as much as a cell holds")
         << QString(40000, QLatin1Char('x'))
         << notANumber.arg(QString(60, QLatin1Char('x')) + QChar(0x2026));
+    // Quoted whole, one word longer than a line of the box.
+    for (int length : {110, 150, 200})
+        QTest::addRow("one word of %d letters", length)
+            << QString(length, QLatin1Char('x')) << notANumber.arg(QString(length, 'x'));
+    QTest::newRow("one word of 200 wide letters")
+        << QString(200, QLatin1Char('W')) << notANumber.arg(QString(200, 'W'));
+    // A face that takes two UTF-16 units, and an e with a combining accent.
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80"
+                                            "e\xCC\x81")
+                              .repeated(40);
+    QTest::newRow("one word of 80 faces and accents") << faces << notANumber.arg(faces);
+    QTest::newRow("words of a line")
+        << QStringLiteral("twelve words of text such as one might paste "
+                          "in by mistake from another window")
+        << notANumber.arg("twelve words of text such as one might "
+                          "paste in by mistake from another window");
 }
 
 void EstimatesTest::pastedText() {
@@ -310,7 +326,10 @@ void EstimatesTest::pastedText() {
     pasteIntoCell(form->StringGrid1, 1, text);
     QVERIFY(form->StringGrid1->text(1).startsWith(text.left(3)));
     const QString before = form->Label5->text();
-    QCOMPARE(clickAndCatchErrorBox(form->Button3).text, message);
+    const ErrorBox box = clickAndCatchErrorBox(form->Button3);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.spoken, message);
+    QVERIFY2(box.fits, "the message runs past the box");
     QCOMPARE(form->Label5->text(), before);
 }
 

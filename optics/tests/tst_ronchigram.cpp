@@ -1,6 +1,6 @@
-// The band model: how many bands a sphere shows, where a paraboloid nulls, how far the
-// first-order ray formula may be trusted, which way each surface defect moves the bands, and what
-// a paraboloid with a turned edge shows inside and outside.
+// The band model: how many bands a sphere shows, where a paraboloid nulls, which way each conic
+// bows the bands, how far the first-order ray formula may be trusted, which way each surface
+// defect moves the bands, and what a paraboloid with a turned edge shows inside and outside.
 
 #include "optics/bands.h"
 #include "optics/ronchigram.h"
@@ -56,6 +56,7 @@ private slots:
     void axisBandChoosesTheToneOnTheAxis();
     void paraboloidNullsTheZoneWhoseCentreTheGratingIsAt_data();
     void paraboloidNullsTheZoneWhoseCentreTheGratingIsAt();
+    void conicsBowTheBandsByTheSignOfTheirConstant();
     void firstOrderFormulaAgreesWithTheExactTrace_data();
     void firstOrderFormulaAgreesWithTheExactTrace();
     void defectMovesBandsInItsDirection_data();
@@ -145,6 +146,28 @@ void TestRonchigram::paraboloidNullsTheZoneWhoseCentreTheGratingIsAt() {
     // The same zone nulls on every diameter: the crossing vanishes on it at 45 degrees too.
     const double diagonal = zero / std::sqrt(2.0);
     QCOMPARE_LT(std::abs(r.fringe(diagonal, diagonal)), 0.01);
+}
+
+void TestRonchigram::conicsBowTheBandsByTheSignOfTheirConstant() {
+    // Inside, about four line pairs across a 200 mm f/6 mirror. A paraboloid's band 1 lies nearer
+    // the centre line towards the rim than across the middle: the bands bow outwards. A prolate
+    // ellipsoid (-1 < K < 0) bows them the same way, less; a hyperboloid (K < -1) more; an oblate
+    // ellipsoid (K > 0) the other way, and the sphere not at all.
+    const double a = 100.0;
+    const double conics[] = {-2.0, -1.0, -0.5, 0.0, 0.5};
+    double previous = 0.0;
+    for (double conic : conics) {
+        const Ronchigram r(withError(nullptr, conic), kInchPeriod100, -6.1);
+        const double bow = bandOneDistance(r, 0.8 * a) / bandOneDistance(r, 0.0);
+        if (conic < 0.0)
+            QCOMPARE_LT(bow, 0.98);
+        else if (conic > 0.0)
+            QCOMPARE_GT(bow, 1.02);
+        else
+            QCOMPARE_LT(std::abs(bow - 1.0), 0.005);
+        QCOMPARE_GT(bow, previous);
+        previous = bow;
+    }
 }
 
 void TestRonchigram::firstOrderFormulaAgreesWithTheExactTrace_data() {

@@ -209,6 +209,9 @@ void Canvas::polyline(const QPolygonF& points, int width) {
 
 void Canvas::frame(QRect inside) {
     const QRect outside = inside.adjusted(-1, -1, 1, 1);
+    // Painting clips silently; a border cut off by the picture's edge is a drawing mistake.
+    if (!QRect(0, 0, width(), height()).contains(outside))
+        throw std::logic_error("a frame runs off the picture");
     painter_.fillRect(QRect(outside.left(), outside.top(), outside.width(), 1), ink_);
     painter_.fillRect(QRect(outside.left(), outside.bottom(), outside.width(), 1), ink_);
     painter_.fillRect(QRect(outside.left(), inside.top(), 1, inside.height()), ink_);

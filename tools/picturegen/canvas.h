@@ -86,7 +86,8 @@ public:
     void dashedPolyline(const QPolygonF& points, double dash = 4.0, double gap = 3.0);
     void polyline(const QPolygonF& points, int width = 1);
     // A line one unit wide in ink just outside `inside`. Drawn as fills, it meets what is inside
-    // at every scale, where a stroked rectangle would lie half a unit off at scale 2.
+    // at every scale, where a stroked rectangle would lie half a unit off at scale 2. Throws
+    // std::logic_error if the line would leave the picture.
     void frame(QRect inside);
 
     // Ends painting and returns the picture thresholded to 1 bit (black = 0, white = 1).

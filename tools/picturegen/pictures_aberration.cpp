@@ -151,7 +151,8 @@ void drawFringeCentres(Canvas& c) {
     const Ronchigram flaring(Surface(kDiameter, 1600.0, -1.0), kPeriod, 6.0, AxisBand::Dark);
 
     const double scale = 1.2, xFrom = 14.0, yFrom = 40.0;
-    const QRect pieces[] = {{204, 8, 62, 170}, {280, 8, 62, 170}, {356, 8, 62, 170}};
+    // Their borders lie just outside them and inside the picture's 418 units.
+    const QRect pieces[] = {{200, 8, 62, 170}, {276, 8, 62, 170}, {352, 8, 62, 170}};
     auto viewOf = [&](const QRect& piece) {
         return MirrorView{QPointF(piece.left() - xFrom * scale, piece.top() + yFrom * scale),
                           scale};

@@ -1,6 +1,7 @@
 // The help pictures: every picture of the table exists as a 1-bit file of its size, and at
 // twice the resolution for screens of twice the density, drawn again rather than enlarged; the
-// folder holds nothing else, and each file is exactly what the picture generator draws today.
+// framed pieces of the fringe centres picture lie within it; the folder holds nothing else, and
+// each file is exactly what the picture generator draws today.
 
 #include "core/pictures.h"
 
@@ -68,6 +69,36 @@ std::vector<double> whiteShares(const WhiteMap& map, int unit, int scale) {
     return shares;
 }
 
+// Rectangles drawn as frames: a dark run along a row at least `side` pixels long whose two ends
+// run down, dark, to a row that is dark all along between them.
+int closedFrames(const WhiteMap& map, int side) {
+    int frames = 0;
+    for (int y = 0; y + side < map.height(); ++y) {
+        for (int x0 = 0; x0 < map.width(); ++x0) {
+            if (map.white(x0, y) || (x0 > 0 && !map.white(x0 - 1, y)))
+                continue; // not where a dark run begins
+            int x1 = x0;
+            while (x1 + 1 < map.width() && !map.white(x1 + 1, y))
+                ++x1;
+            if (x1 - x0 + 1 < side || (y > 0 && !map.white(x0 + side / 2, y - 1)))
+                continue; // too short, or not the top of what it belongs to
+            for (int bottom = y + 1; bottom < map.height(); ++bottom) {
+                if (map.white(x0, bottom) || map.white(x1, bottom))
+                    break;
+                bool across = bottom - y >= side;
+                for (int x = x0; across && x <= x1; ++x)
+                    across = !map.white(x, bottom);
+                if (across) {
+                    ++frames;
+                    break;
+                }
+            }
+            x0 = x1;
+        }
+    }
+    return frames;
+}
+
 // How far a smoothed pixel may round differently from one processor to another.
 constexpr int kSmoothingRounding = 1;
 
@@ -102,6 +133,7 @@ private slots:
     void pictureHasItsSizeInOneBit();
     void twiceResolutionIsTheSamePictureDrawnAgain_data();
     void twiceResolutionIsTheSamePictureDrawnAgain();
+    void centresPanelsAreFramedWithinThePicture();
     void folderHoldsExactlyTheTablesFiles();
     void generatorReproducesEveryFile();
     void iconComparisonSeesAChangedIcon();
@@ -181,6 +213,18 @@ void TestPictures::twiceResolutionIsTheSamePictureDrawnAgain() {
                      once.white(x, y) != once.white(x, y + 1);
     QVERIFY2(split > edges / 5,
              qPrintable(QStringLiteral("%1 split blocks, %2 edge pixels").arg(split).arg(edges)));
+}
+
+void TestPictures::centresPanelsAreFramedWithinThePicture() {
+    // The three enlarged pieces beside the wide bands each have their border all round, inside
+    // the bitmap, at both resolutions.
+    const QString file = QStringLiteral("fringe-centres-wide-bands.png");
+    for (const QString& name : {file, twiceResolution(file)}) {
+        const QImage image(picturesDir.filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        const int scale = image.width() / 418;
+        QCOMPARE(closedFrames(WhiteMap(image), 50 * scale), 3);
+    }
 }
 
 void TestPictures::folderHoldsExactlyTheTablesFiles() {
