@@ -1,0 +1,374 @@
+// Writes a PNG of every screen, of every page of each book, and of a few
+// states after user actions, so that two builds of the program can be
+// compared pixel for pixel (tests/compare_pictures.sh).
+//
+//   build/tests/screen_pictures FOLDER
+//
+// It runs on Qt's offscreen platform with two displays of fixed sizes, under
+// the C locale, with the text cursor kept steady, so that the same build
+// writes the same files every time. Screens are found by their object names
+// in the registry's list and controls by their object names or captions,
+// never through class members, so that the program keeps working while the
+// classes behind them change.
+
+// Only these two headers and the registry's class name tie it to the program's
+// code, so that it builds on older and newer trees alike with a change here.
+#include "platform/formwindow.h"
+#include "shell/screenregistry.h"
+using Registry = shell::ScreenRegistry;
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QDir out;
+int written = 0;
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "screen_pictures: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void require(bool condition, const QString& what) {
+    if (!condition)
+        fail(what);
+}
+
+// Handles every event that is due, so that a grab sees the screen as it
+// settles, never half-way through a resize or a repaint.
+void settle() {
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// A fresh set of screens, as at start-up.
+std::unique_ptr<Registry> freshScreens() {
+    auto registry = std::make_unique<Registry>();
+    settle();
+    return registry;
+}
+
+QWidget* screenNamed(const Registry& registry, const QString& name) {
+    for (const auto& screen : registry.screens())
+        if (screen->objectName() == name)
+            return screen.get();
+    fail(QStringLiteral("no screen named %1").arg(name));
+}
+
+// Shows the screen, on the given display when one is named, and makes it the active window.
+void show(const Registry& registry, const QString& name, QScreen* display = nullptr) {
+    for (const auto& screen : registry.screens())
+        if (screen->objectName() == name) {
+            if (display && !screen->isVisible()) {
+                // Placed as designed, relative to that display's corner.
+                screen->setScreen(display);
+                screen->move(display->geometry().topLeft() + screen->pos());
+            }
+            screen->showScreen();
+            screen->activateWindow();
+            require(QTest::qWaitForWindowActive(screen.get()),
+                    QStringLiteral("%1 did not become active").arg(name));
+            settle();
+            return;
+        }
+    fail(QStringLiteral("no screen named %1").arg(name));
+}
+
+template <class T> T* child(QWidget* screen, const QString& name) {
+    T* found = screen->findChild<T*>(name);
+    require(found, QStringLiteral("%1 has no %2").arg(screen->objectName(), name));
+    return found;
+}
+
+void save(QWidget* screen, const QString& file) {
+    settle();
+    const QImage image = screen->grab().toImage();
+    require(!image.isNull(), QStringLiteral("could not grab %1").arg(file));
+    require(image.save(out.filePath(file + QStringLiteral(".png")), "PNG"),
+            QStringLiteral("could not write %1.png").arg(file));
+    ++written;
+}
+
+// Types into a cell as a user does: click the cell, type, leave the editor open.
+void typeIntoCell(const Registry& registry, const QString& screenName, const QString& gridName,
+                  int row, const QString& text) {
+    show(registry, screenName);
+    auto* grid = child<QTableView>(screenNamed(registry, screenName), gridName);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, 0)).center());
+    require(grid->currentIndex().row() == row,
+            QStringLiteral("%1 row %2 was not chosen").arg(gridName).arg(row));
+    for (const QChar character : text)
+        QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+    settle();
+}
+
+// Clicks the radio item of that caption in the named group.
+void choose(const Registry& registry, const QString& screenName, const QString& groupName,
+            const QString& item) {
+    show(registry, screenName);
+    auto* group = child<QGroupBox>(screenNamed(registry, screenName), groupName);
+    for (QRadioButton* button : group->findChildren<QRadioButton*>())
+        if (button->text() == item) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            require(button->isChecked(), QStringLiteral("%1 was not chosen").arg(item));
+            settle();
+            return;
+        }
+    fail(QStringLiteral("%1 has no item %2").arg(groupName, item));
+}
+
+// Clicks the screen's CALCULATE button. An error box would stop everything
+// until it is answered: one that comes up is closed, and the run fails.
+void calculate(const Registry& registry, const QString& screenName) {
+    show(registry, screenName);
+    QAbstractButton* calculateButton = nullptr;
+    for (auto* button : screenNamed(registry, screenName)->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("CALCULATE"))
+            calculateButton = button;
+    require(calculateButton, QStringLiteral("%1 has no CALCULATE").arg(screenName));
+
+    QString errorBox;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errorBox = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start();
+    QTest::mouseClick(calculateButton, Qt::LeftButton);
+    watcher.stop();
+    require(errorBox.isEmpty(),
+            QStringLiteral("%1 raised an error box: %2").arg(screenName, errorBox));
+    settle();
+}
+
+QString labelText(const Registry& registry, const QString& screenName, const QString& label) {
+    return child<QLabel>(screenNamed(registry, screenName), label)->text();
+}
+
+const QString kMainMenu = QStringLiteral("KestrovaMainForm");
+const QString kWarning = QStringLiteral("RonchiWarningForm");
+const QString kTurnedEdge = QStringLiteral("RonchiTurnedEdgeEstimateForm");
+const QString kSphericalAberration = QStringLiteral("RonchiSAestimateForm");
+const QString kIsolatedDefect = QStringLiteral("RonchiIsolatedEstimateForm");
+
+// Spacing 0.2 mm, F-number 10, grating inside; the wavelength keeps its 0.55.
+void fillMainMenu(const Registry& registry) {
+    typeIntoCell(registry, kMainMenu, QStringLiteral("StringGrid1"), 1, QStringLiteral("0.2"));
+    typeIntoCell(registry, kMainMenu, QStringLiteral("StringGrid1"), 2, QStringLiteral("10"));
+    choose(registry, kMainMenu, QStringLiteral("RadioGroup1"), QStringLiteral("Inside"));
+}
+
+struct Choice {
+    QString group;
+    QString item;
+};
+
+struct Estimate {
+    QString file;
+    QString screen;
+    QList<Choice> choices;
+    QStringList cells;
+    QString resultLabel;
+    QStringList resultShows; // texts the result line holds after CALCULATE
+};
+
+void fillEstimate(const Registry& registry, const Estimate& estimate) {
+    show(registry, estimate.screen);
+    for (const Choice& choice : estimate.choices)
+        choose(registry, estimate.screen, choice.group, choice.item);
+    for (int row = 0; row < estimate.cells.size(); ++row)
+        typeIntoCell(registry, estimate.screen, QStringLiteral("StringGrid1"), row,
+                     estimate.cells[row]);
+}
+
+// Each page of a book on the small display, where a book whose pages do not fit scrolls.
+void captureBookOnSmallDisplay(const QString& name) {
+    const auto registry = freshScreens();
+    show(*registry, name, QGuiApplication::screens().at(1));
+    QWidget* screen = screenNamed(*registry, name);
+    require(screen->screen() == QGuiApplication::screens().at(1),
+            QStringLiteral("%1 is not on the small display").arg(name));
+    auto* pages = child<QTabWidget>(screen, QStringLiteral("PageControl1"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        save(screen, QStringLiteral("%1-small-%2").arg(name).arg(page));
+    }
+}
+
+// Every screen as it first shows, each from a fresh start-up, and each page of a
+// book, which is then shown once more on the small display.
+void captureEveryScreen() {
+    QStringList names;
+    {
+        const auto registry = freshScreens();
+        for (const auto& screen : registry->screens()) {
+            require(!screen->objectName().isEmpty() && !names.contains(screen->objectName()),
+                    QStringLiteral("a screen without a name of its own: \"%1\"")
+                        .arg(screen->objectName()));
+            names << screen->objectName();
+        }
+    }
+    require(!names.isEmpty(), QStringLiteral("the registry holds no screen"));
+    for (const QString& name : names) {
+        const auto registry = freshScreens();
+        show(*registry, name);
+        QWidget* screen = screenNamed(*registry, name);
+        save(screen, name);
+        if (auto* pages = screen->findChild<QTabWidget*>(QStringLiteral("PageControl1"))) {
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                save(screen, QStringLiteral("%1-%2").arg(name).arg(page));
+            }
+            captureBookOnSmallDisplay(name);
+        }
+    }
+}
+
+void captureMainMenuFilled() {
+    const auto registry = freshScreens();
+    fillMainMenu(*registry);
+    show(*registry, kMainMenu);
+    save(screenNamed(*registry, kMainMenu), kMainMenu + QStringLiteral("-filled"));
+}
+
+void captureResults() {
+    const QList<Estimate> estimates{
+        {kTurnedEdge + QStringLiteral("-result"),
+         kTurnedEdge,
+         {{QStringLiteral("RadioGroup1"), QStringLiteral("Straight")},
+          {QStringLiteral("RadioGroup2"), QStringLiteral("Closer at edge")}},
+         {QStringLiteral("0.9"), QStringLiteral("0.3"), QStringLiteral("0.25")},
+         QStringLiteral("Label5"),
+         {QStringLiteral("-0.600"), QStringLiteral("-0.300")}},
+        {kSphericalAberration + QStringLiteral("-result"),
+         kSphericalAberration,
+         {{QStringLiteral("RadioGroup1"), QStringLiteral("Closer at edge")}},
+         {QStringLiteral("0.25"), QStringLiteral("0.2")},
+         QStringLiteral("Label5"),
+         {QStringLiteral("-2.200"), QStringLiteral("-1.100")}},
+        {kIsolatedDefect + QStringLiteral("-result"),
+         kIsolatedDefect,
+         {{QStringLiteral("RadioGroup1"), QStringLiteral("Bands Wider")}},
+         {QStringLiteral("0.5"), QStringLiteral("0.1")},
+         QStringLiteral("Label3"),
+         {QStringLiteral("-0.400"), QStringLiteral("-0.200")}},
+    };
+    for (const Estimate& estimate : estimates) {
+        const auto registry = freshScreens();
+        fillMainMenu(*registry);
+        fillEstimate(*registry, estimate);
+        calculate(*registry, estimate.screen);
+        require(!screenNamed(*registry, kWarning)->isVisible(),
+                QStringLiteral("%1 showed a warning").arg(estimate.screen));
+        const QString result = labelText(*registry, estimate.screen, estimate.resultLabel);
+        for (const QString& shown : estimate.resultShows)
+            require(result.contains(shown),
+                    QStringLiteral("%1 shows \"%2\", not %3").arg(estimate.screen, result, shown));
+        show(*registry, estimate.screen);
+        save(screenNamed(*registry, estimate.screen), estimate.file);
+    }
+}
+
+// CALCULATE on the turned edge estimate with nothing filled in on it.
+void captureMissingWarning() {
+    const auto registry = freshScreens();
+    fillMainMenu(*registry);
+    calculate(*registry, kTurnedEdge);
+    QWidget* warning = screenNamed(*registry, kWarning);
+    require(warning->isVisible(), QStringLiteral("no warning for a blank turned edge estimate"));
+    require(labelText(*registry, kWarning, QStringLiteral("Label3"))
+                .contains(QStringLiteral("Missing Turned Edge Data")),
+            QStringLiteral("the warning does not say the turned edge data are missing"));
+    show(*registry, kWarning);
+    save(warning, kWarning + QStringLiteral("-missing"));
+}
+
+// The turned edge estimate while its last reading is still being typed.
+void captureTyping() {
+    const auto registry = freshScreens();
+    fillMainMenu(*registry);
+    const Estimate typing{{},
+                          kTurnedEdge,
+                          {{QStringLiteral("RadioGroup1"), QStringLiteral("Straight")},
+                           {QStringLiteral("RadioGroup2"), QStringLiteral("Closer at edge")}},
+                          {QStringLiteral("0.9"), QStringLiteral("0.3"), QStringLiteral("0.2")}};
+    fillEstimate(*registry, typing);
+    QWidget* screen = screenNamed(*registry, kTurnedEdge);
+    require(QApplication::focusWidget() && screen->isAncestorOf(QApplication::focusWidget()) &&
+                qobject_cast<QTableView*>(QApplication::focusWidget()) == nullptr,
+            QStringLiteral("the cell's editor does not have the focus"));
+    save(screen, kTurnedEdge + QStringLiteral("-typing"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screen_pictures FOLDER\n");
+        return 2;
+    }
+    // Whatever the caller's environment, the same platform, displays, scale and
+    // style: a large display that every screen fits, and a small one beside it.
+    QTemporaryDir settings;
+    const QString displays = settings.filePath(QStringLiteral("displays.json"));
+    {
+        QFile file(displays);
+        if (!settings.isValid() || !file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "screen_pictures: cannot write the display settings\n");
+            return 1;
+        }
+        file.write(R"({"screens": [
+  {"name": "large", "x": 0, "y": 0, "width": 1280, "height": 1024,
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+  {"name": "small", "x": 1280, "y": 0, "width": 800, "height": 600,
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
+)");
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(displays));
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
+                                 "QT_STYLE_OVERRIDE", "QT_ENABLE_HIGHDPI_SCALING"})
+        qunsetenv(variable);
+    QApplication app(argc, argv);
+    require(QGuiApplication::screens().size() == 2 &&
+                QGuiApplication::screens().at(0)->size() == QSize(1280, 1024),
+            QStringLiteral("the offscreen platform did not take the display settings"));
+    QLocale::setDefault(QLocale::c());
+    // A blinking text cursor would show or not depending on when the grab happens.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+
+    out = QDir(QString::fromLocal8Bit(argv[1]));
+    require(out.mkpath(QStringLiteral(".")), QStringLiteral("cannot make %1").arg(out.path()));
+
+    captureEveryScreen();
+    captureMainMenuFilled();
+    captureResults();
+    captureMissingWarning();
+    captureTyping();
+    std::printf("%d images written to %s\n", written, qPrintable(out.absolutePath()));
+    return 0;
+}
