@@ -7,10 +7,13 @@
 #include "platform/linelist.h"
 #include "platform/picture.h"
 #include "platform/radiogroup.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <algorithm>
 #include <functional>
@@ -35,7 +38,7 @@ Qt::WindowFlags flagsFor(const FormTraits& traits) {
         if (traits.titleIcons & Minimize)
             flags |= Qt::WindowMinimizeButtonHint;
         if (traits.border == Border::Dialog)
-            flags |= Qt::MSWindowsFixedSizeDialogHint;
+            flags |= Qt::MSWindowsFixedSizeDialogHint; // Windows only: see showEvent
     }
     if (traits.stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
@@ -199,10 +202,49 @@ void FormWindow::showScreen() {
     buildControls();
     if (firstFocus_)
         firstFocus_->setFocus(Qt::OtherFocusReason);
-    if (traits().maximized)
-        showMaximized();
-    else
+    // Under Wayland a window cannot place itself; there the compositor maximizes it.
+    if (fillsWorkArea(traits()) &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        fillingWorkArea_ = true;
+        create(); // a window system that knows the frame's margins tells them now
+        fillWorkArea();
         show();
+    } else if (traits().maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void FormWindow::fillWorkArea() {
+    const QRect work = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QSize fixed = work.size().shrunkBy(margins);
+    if (size() != fixed || minimumSize() != fixed || maximumSize() != fixed)
+        setFixedSize(fixed);
+    if (pos() != work.topLeft())
+        move(work.topLeft()); // the frame's top-left corner
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        tellWindowManager(this, traits());
+    QWidget::showEvent(event);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous())
+        fillingWorkArea_ = false;
+    QWidget::hideEvent(event);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    if (fillingWorkArea_ && isVisible())
+        fillWorkArea();
+    QWidget::moveEvent(event);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

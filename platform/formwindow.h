@@ -16,7 +16,8 @@ public:
 
     // Makes the screen visible, maximized when it is designed so, with the
     // focus on the first control of its tab order. Showing a screen that is
-    // already visible changes nothing.
+    // already visible changes nothing. A maximized screen whose frame does
+    // not resize fills the work area instead, at a fixed size.
     void showScreen();
 
     const FormTraits& traits() const { return data_.traits; }
@@ -37,6 +38,11 @@ protected:
     virtual void controlsBuilt() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Tells the window manager what the frame offers, each time the screen
+    // is shown: its native window exists then and is not mapped yet.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     // Builds `rows` on `parent` (the form itself or a page of it), wires their
     // clicks and sets their tab order. Answers the first control of that order.
@@ -52,9 +58,15 @@ protected:
 
 private:
     void nameForScreenReaders(QWidget* widget, const ControlData& row);
+    // Puts the frame on the work area's top-left corner and gives the client
+    // area the rest of the work area. The window manager reports the frame's
+    // margins once it has framed the window, which moves it; each move while
+    // shown fits the window again.
+    void fillWorkArea();
 
     const ScreenData& data_;
     bool built_ = false;
+    bool fillingWorkArea_ = false;
     QWidget* firstFocus_ = nullptr;
 };
 
