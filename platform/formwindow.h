@@ -6,6 +6,14 @@
 
 namespace platform {
 
+// The screens F1 and Shift+F1 show where no "?" applies: the help book and the
+// information book. They belong to a higher layer, which names them here.
+struct HelpKeys {
+    Opens help = nullptr;
+    Opens information = nullptr;
+};
+void setHelpKeys(const HelpKeys& keys);
+
 // A top-level screen: created hidden, made visible by showScreen(), hidden
 // again (never destroyed) by its close command. Its controls are built from
 // its data and sit at fixed pixel positions from the client area's top-left.
@@ -37,6 +45,8 @@ protected:
     // Runs once the controls exist, before the screen is first shown.
     virtual void controlsBuilt() {}
 
+    // F1 shows the help on the entry that has the focus, the one its "?"
+    // shows, and elsewhere the help book; Shift+F1 the information book.
     void keyPressEvent(QKeyEvent* event) override;
     // Tells the window manager what the frame offers, each time the screen
     // is shown: its native window exists then and is not mapped yet.
@@ -58,6 +68,8 @@ protected:
 
 private:
     void nameForScreenReaders(QWidget* widget, const ControlData& row);
+    // The screen F1 shows with the focus on `focus`.
+    Opens helpFor(const QWidget* focus) const;
     // Puts the frame on the work area's top-left corner and gives the client
     // area the rest of the work area. The window manager reports the frame's
     // margins once it has framed the window, which moves it; each move while

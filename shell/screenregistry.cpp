@@ -44,9 +44,13 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
+    // F1 shows the help book where no "?" applies, Shift+F1 the information book.
+    platform::setHelpKeys({.help = platform::opens<TKestrovaHelpForm>,
+                           .information = platform::opens<TKestrovaInformationForm>});
 }
 
 ScreenRegistry::~ScreenRegistry() {
+    platform::setHelpKeys({});
     while (!screens_.empty())
         screens_.pop_back(); // last created goes first
 }
