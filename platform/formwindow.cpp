@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -226,7 +227,6 @@ void FormWindow::showScreen() {
     if (fillsWorkArea(traits()) &&
         !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         fillingWorkArea_ = true;
-        create(); // a window system that knows the frame's margins tells them now
         fillWorkArea();
         show();
     } else if (traits().maximized) {
@@ -245,13 +245,24 @@ void FormWindow::fillWorkArea() {
     const QSize fixed = work.size().shrunkBy(margins);
     if (size() != fixed || minimumSize() != fixed || maximumSize() != fixed)
         setFixedSize(fixed);
-    if (pos() != work.topLeft())
-        move(work.topLeft()); // the frame's top-left corner
+    if (pos() == work.topLeft())
+        return;
+    // The frame's top-left corner. Once the native window exists, QWidget::move
+    // would place the client area there while the frame's margins are unknown.
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(work.topLeft());
+    else
+        move(work.topLeft());
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         tellWindowManager(this, traits());
+        // A window system that knows the frame's margins before mapping the
+        // window tells them now.
+        if (fillingWorkArea_)
+            fillWorkArea();
+    }
     QWidget::showEvent(event);
 }
 

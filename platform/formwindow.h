@@ -71,9 +71,10 @@ private:
     // The screen F1 shows with the focus on `focus`.
     Opens helpFor(const QWidget* focus) const;
     // Puts the frame on the work area's top-left corner and gives the client
-    // area the rest of the work area. The window manager reports the frame's
-    // margins once it has framed the window, which moves it; each move while
-    // shown fits the window again.
+    // area the rest of the work area. It runs again when the screen is shown,
+    // for a window system that knows the frame's margins by then, and on each
+    // move while shown: an X11 window manager reports them once it has framed
+    // the window, which moves the client area.
     void fillWorkArea();
 
     const ScreenData& data_;
