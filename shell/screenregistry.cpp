@@ -15,6 +15,10 @@ using namespace help;
 namespace shell {
 
 ScreenRegistry::ScreenRegistry() {
+    // F1 shows the help book where no "?" applies, Shift+F1 the information book;
+    // named before any screen builds its controls, whose tooltips name the keys.
+    platform::setHelpKeys({.help = platform::opens<TKestrovaHelpForm>,
+                           .information = platform::opens<TKestrovaInformationForm>});
     // Each screen builds its controls when it is first shown or asked for one.
     const auto create = [this](auto* screen) {
         screens_.emplace_back(screen);
@@ -44,9 +48,6 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
-    // F1 shows the help book where no "?" applies, Shift+F1 the information book.
-    platform::setHelpKeys({.help = platform::opens<TKestrovaHelpForm>,
-                           .information = platform::opens<TKestrovaInformationForm>});
 }
 
 ScreenRegistry::~ScreenRegistry() {
