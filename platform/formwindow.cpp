@@ -7,10 +7,15 @@
 #include "platform/linelist.h"
 #include "platform/picture.h"
 #include "platform/radiogroup.h"
+#include "platform/windowframe.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +23,23 @@
 namespace platform {
 
 namespace {
+
+HelpKeys helpKeys;
+
+// A tooltip that names the key doing what a click on the control does.
+QString keyTip(const ControlData& row) {
+    const auto key = [](QKeyCombination keys) {
+        return QKeySequence(keys).toString(QKeySequence::NativeText);
+    };
+    if (row.beside.control)
+        return row.speaks + QStringLiteral(" (%1)").arg(key(Qt::Key_F1));
+    if (row.opens && row.opens == helpKeys.help)
+        return QStringLiteral("The help book (%1)").arg(key(Qt::Key_F1));
+    if (row.opens && row.opens == helpKeys.information)
+        return QStringLiteral("The information book, with worked examples (%1)")
+            .arg(key(Qt::ShiftModifier | Qt::Key_F1));
+    return {};
+}
 
 // The classic frame around a sizeable or dialog window at 96 pixels per
 // inch: a border on each side and the title bar above the client area.
@@ -35,7 +57,7 @@ Qt::WindowFlags flagsFor(const FormTraits& traits) {
         if (traits.titleIcons & Minimize)
             flags |= Qt::WindowMinimizeButtonHint;
         if (traits.border == Border::Dialog)
-            flags |= Qt::MSWindowsFixedSizeDialogHint;
+            flags |= Qt::MSWindowsFixedSizeDialogHint; // Windows only: see showEvent
     }
     if (traits.stayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
@@ -142,6 +164,8 @@ QWidget* FormWindow::buildRows(QWidget* parent, const std::vector<ControlData>& 
                 widget->setFocusPolicy(Qt::StrongFocus); // a label that acts on keys
         }
         nameForScreenReaders(widget, row);
+        if (const QString tip = keyTip(row); !tip.isEmpty())
+            widget->setToolTip(tip);
         if (row.selectable)
             static_cast<QLabel*>(widget)->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -199,13 +223,104 @@ void FormWindow::showScreen() {
     buildControls();
     if (firstFocus_)
         firstFocus_->setFocus(Qt::OtherFocusReason);
-    if (traits().maximized)
-        showMaximized();
-    else
+    // Under Wayland a window cannot place itself; there the compositor maximizes it.
+    if (fillsWorkArea(traits()) &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        fillingWorkArea_ = true;
+        fillWorkArea();
         show();
+    } else if (traits().maximized) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+void FormWindow::fillWorkArea() {
+    const QRect work = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QSize fixed = work.size().shrunkBy(margins);
+    if (size() != fixed || minimumSize() != fixed || maximumSize() != fixed)
+        setFixedSize(fixed);
+    if (pos() == work.topLeft())
+        return;
+    // The frame's top-left corner. Once the native window exists, QWidget::move
+    // would place the client area there while the frame's margins are unknown.
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(work.topLeft());
+    else
+        move(work.topLeft());
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        tellWindowManager(this, traits());
+        // A window system that knows the frame's margins before mapping the
+        // window tells them now.
+        if (fillingWorkArea_)
+            fillWorkArea();
+    }
+    QWidget::showEvent(event);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous())
+        fillingWorkArea_ = false;
+    QWidget::hideEvent(event);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    if (fillingWorkArea_ && isVisible())
+        fillWorkArea();
+    QWidget::moveEvent(event);
+}
+
+void setHelpKeys(const HelpKeys& keys) {
+    helpKeys = keys;
+}
+
+Opens FormWindow::helpFor(const QWidget* focus) const {
+    const auto rowOf = [this](const QWidget* widget) -> const ControlData* {
+        for (const ControlData& row : data_.controls)
+            if (widget->objectName() == QLatin1String(row.name))
+                return &row;
+        return nullptr;
+    };
+    // The control the focus is in: a cell's editor belongs to its grid, a
+    // radio item to its group.
+    const QWidget* widget = focus;
+    const ControlData* control = nullptr;
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        control = rowOf(widget);
+        if (control)
+            break;
+    }
+    if (!control)
+        return helpKeys.help;
+    if (control->beside.control)
+        return control->opens; // a "?" itself
+    const auto* grid = qobject_cast<const EntryGrid*>(widget);
+    for (const ControlData& row : data_.controls) {
+        if (!row.beside.control || qstrcmp(row.beside.control, control->name) != 0)
+            continue;
+        if (row.beside.row < 0 || (grid && grid->currentRow() == row.beside.row))
+            return row.opens;
+    }
+    return helpKeys.help;
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier)) {
+        const Opens target =
+            event->modifiers() == Qt::ShiftModifier ? helpKeys.information : helpFor(focusWidget());
+        if (FormWindow* screen = target ? target() : nullptr)
+            screen->showScreen();
+        return;
+    }
     if (traits().escapeCloses && event->key() == Qt::Key_Escape) {
         close();
         return;

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+// The screens F1 and Shift+F1 show where no "?" applies: the help book and the
+// information book. They belong to a higher layer, which names them here.
+struct HelpKeys {
+    Opens help = nullptr;
+    Opens information = nullptr;
+};
+void setHelpKeys(const HelpKeys& keys);
+
 // A top-level screen: created hidden, made visible by showScreen(), hidden
 // again (never destroyed) by its close command. Its controls are built from
 // its data and sit at fixed pixel positions from the client area's top-left.
@@ -16,7 +24,8 @@ public:
 
     // Makes the screen visible, maximized when it is designed so, with the
     // focus on the first control of its tab order. Showing a screen that is
-    // already visible changes nothing.
+    // already visible changes nothing. A maximized screen whose frame does
+    // not resize fills the work area instead, at a fixed size.
     void showScreen();
 
     const FormTraits& traits() const { return data_.traits; }
@@ -36,7 +45,14 @@ protected:
     // Runs once the controls exist, before the screen is first shown.
     virtual void controlsBuilt() {}
 
+    // F1 shows the help on the entry that has the focus, the one its "?"
+    // shows, and elsewhere the help book; Shift+F1 the information book.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tells the window manager what the frame offers, each time the screen
+    // is shown: its native window exists then and is not mapped yet.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     // Builds `rows` on `parent` (the form itself or a page of it), wires their
     // clicks and sets their tab order. Answers the first control of that order.
@@ -52,9 +68,18 @@ protected:
 
 private:
     void nameForScreenReaders(QWidget* widget, const ControlData& row);
+    // The screen F1 shows with the focus on `focus`.
+    Opens helpFor(const QWidget* focus) const;
+    // Puts the frame on the work area's top-left corner and gives the client
+    // area the rest of the work area. It runs again when the screen is shown,
+    // for a window system that knows the frame's margins by then, and on each
+    // move while shown: an X11 window manager reports them once it has framed
+    // the window, which moves the client area.
+    void fillWorkArea();
 
     const ScreenData& data_;
     bool built_ = false;
+    bool fillingWorkArea_ = false;
     QWidget* firstFocus_ = nullptr;
 };
 

@@ -68,8 +68,10 @@ ControlData button(const char* name, const QRect& rect, const QString& caption, 
 }
 
 ControlData helpButton(const char* name, const QRect& rect, int tab, Opens opens,
-                       const QString& speaks) {
-    return button(name, rect, QStringLiteral("?"), kBold19, tab, opens, speaks);
+                       const Beside& beside, const QString& speaks) {
+    ControlData row = button(name, rect, QStringLiteral("?"), kBold19, tab, opens, speaks);
+    row.beside = beside;
+    return row;
 }
 
 ControlData radioGroup(const char* name, const QRect& rect, const QString& caption,

@@ -61,6 +61,13 @@ template <class Screen> FormWindow* instanceOf() {
 }
 template <class Screen> inline constexpr Opens opens = &instanceOf<Screen>;
 
+// The entry a "?" stands beside: the control, and for a grid the row. F1
+// there opens the help the "?" opens.
+struct Beside {
+    const char* control = nullptr; // its object name
+    int row = -1;                  // a grid's row; -1 for the whole control
+};
+
 struct ControlData {
     const char* name; // the object name
     Kind kind;
@@ -75,6 +82,7 @@ struct ControlData {
     // What a click does: show that screen, or run this handler.
     Opens opens = nullptr;
     Click click = nullptr;
+    Beside beside = {}; // for a "?", the entry whose help it opens
     // The resource a picture draws or a list reads its lines from.
     QString source = {};
     // What a screen reader says for the control, where its caption does not
@@ -128,9 +136,9 @@ ControlData button(const char* name, const QRect& rect, const QString& caption, 
                    int tab, Opens opens, const QString& speaks = {});
 ControlData button(const char* name, const QRect& rect, const QString& caption, const Look& look,
                    int tab, Click click);
-// A "?" button that opens the help on the entry beside it.
+// A "?" button that opens the help on the entry beside it, as F1 in that entry does.
 ControlData helpButton(const char* name, const QRect& rect, int tab, Opens opens,
-                       const QString& speaks);
+                       const Beside& beside, const QString& speaks);
 // A radio group offering a choice's items in `columns` columns.
 ControlData radioGroup(const char* name, const QRect& rect, const QString& caption,
                        const core::Choice& choice, int columns, const Look& look, int tab);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every tracked C++ file is formatted as
 # .clang-format says, builds everything and runs every test through CTest on
-# Qt's offscreen platform, so no display is needed. Then builds the tests once
+# Qt's offscreen platform, so no display is needed (the screens' frames once
+# more on a virtual X server, which xvfb-run starts). Then builds the tests once
 # more with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 # and runs them there too: any report fails the run. The builds and test runs
 # are the presets default and sanitized of CMakePresets.json.
@@ -9,8 +10,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# The validators the desktop entry and the metainfo are checked with, and the formatter.
-install_missing "${build_packages[@]}" desktop-file-utils appstream clang-format git
+# The validators the desktop entry and the metainfo are checked with, the formatter, and the
+# virtual X server on which the screens' frames are checked as a window manager sees them.
+install_missing "${build_packages[@]}" desktop-file-utils appstream clang-format git xvfb xauth
 
 check_formatting() {
     if ! git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then

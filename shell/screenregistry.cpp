@@ -15,6 +15,10 @@ using namespace help;
 namespace shell {
 
 ScreenRegistry::ScreenRegistry() {
+    // F1 shows the help book where no "?" applies, Shift+F1 the information book;
+    // named before any screen builds its controls, whose tooltips name the keys.
+    platform::setHelpKeys({.help = platform::opens<TKestrovaHelpForm>,
+                           .information = platform::opens<TKestrovaInformationForm>});
     // Each screen builds its controls when it is first shown or asked for one.
     const auto create = [this](auto* screen) {
         screens_.emplace_back(screen);
@@ -47,6 +51,7 @@ ScreenRegistry::ScreenRegistry() {
 }
 
 ScreenRegistry::~ScreenRegistry() {
+    platform::setHelpKeys({});
     while (!screens_.empty())
         screens_.pop_back(); // last created goes first
 }

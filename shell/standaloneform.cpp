@@ -50,8 +50,9 @@ const ScreenData kIntroduction{
         label("Label8", {16, 344, 695, 13},
               "Amateur Opticians with limited means who work glass will be interested.    Those "
               "who  evaluate  fine naunces of the paraboloid  will be dissapointed."),
-        // The way into the information book that the text above asks the user to read.
-        button("Button2", {280, 384, 185, 25}, "I N F O R M A T I O N", kBold16, 1,
+        // The way into the information book that Label3 asks the user to read, where no
+        // stay-on-top screen covers it at its designed place.
+        button("Button2", {520, 54, 185, 25}, "I N F O R M A T I O N", kBold16, 1,
                opens<help::TKestrovaInformationForm>),
     }};
 

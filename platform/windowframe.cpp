@@ -1,0 +1,81 @@
+#include "platform/windowframe.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb) && defined(KESTROVA_XCB)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace platform {
+
+namespace {
+
+// The bits of the Motif hints: which fields are given, the functions, the decorations.
+constexpr quint32 kHasFunctions = 0x1, kHasDecorations = 0x2;
+constexpr quint32 kResize = 0x2, kMove = 0x4, kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+constexpr quint32 kBorder = 0x2, kResizeHandles = 0x4, kTitle = 0x8, kMenu = 0x10,
+                  kMinimizeButton = 0x20, kMaximizeButton = 0x40;
+
+} // namespace
+
+FrameActions frameActions(const FormTraits& traits) {
+    const bool titled = traits.border != Border::None;
+    const bool sizeable = traits.border == Border::Sizeable;
+    return {.move = titled && !fillsWorkArea(traits),
+            .resize = sizeable,
+            .minimize = titled && (traits.titleIcons & Minimize) != 0,
+            .maximize = false,
+            // A screen without a title bar still closes by the keyboard.
+            .close = !titled || (traits.titleIcons & SystemMenu) != 0};
+}
+
+bool fillsWorkArea(const FormTraits& traits) {
+    return traits.maximized && traits.border != Border::Sizeable;
+}
+
+std::array<quint32, 5> motifHints(const FormTraits& traits) {
+    const FrameActions actions = frameActions(traits);
+    const quint32 functions = (actions.move ? kMove : 0) | (actions.resize ? kResize : 0) |
+                              (actions.minimize ? kMinimize : 0) |
+                              (actions.maximize ? kMaximize : 0) | (actions.close ? kClose : 0);
+    quint32 decorations = 0;
+    if (traits.border != Border::None) {
+        decorations = kBorder | kTitle | (actions.resize ? kResizeHandles : 0) |
+                      ((traits.titleIcons & SystemMenu) ? kMenu : 0) |
+                      (actions.minimize ? kMinimizeButton : 0) |
+                      (actions.maximize ? kMaximizeButton : 0);
+    }
+    return {kHasFunctions | kHasDecorations, functions, decorations, 0, 0};
+}
+
+void tellWindowManager(QWidget* window, const FormTraits& traits) {
+#if QT_CONFIG(xcb) && defined(KESTROVA_XCB)
+    // The offscreen platform may answer for X11 too, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !window->internalWinId())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static const xcb_atom_t atom = [connection] {
+        static const char name[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return interned;
+    }();
+    if (atom == XCB_ATOM_NONE)
+        return;
+    const std::array<quint32, 5> hints = motifHints(traits);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+                        atom, atom, 32, hints.size(), hints.data());
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(traits);
+#endif
+}
+
+} // namespace platform
