@@ -1,6 +1,7 @@
 // What a screen reader hears and what a keyboard can do: every control a
 // person can reach and every picture has a plain name, cells and results say
 // what they hold, and no full-screen window can trap the keyboard.
+#include "estimate/checkform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
 #include "help/books.h"
@@ -39,6 +40,7 @@ private slots:
     void warningDismissedByKeys_data();
     void warningDismissedByKeys();
     void escapeHidesHelp();
+    void checkWindowIsNamedAndWalkedByTab();
 };
 
 void AccessTest::everyReachableControlHasAPlainName() {
@@ -133,6 +135,53 @@ void AccessTest::escapeHidesHelp() {
     activate(form);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(form->isVisible());
+}
+
+void AccessTest::checkWindowIsNamedAndWalkedByTab() {
+    enterEssentialData("0.2", "10", 0);
+    auto* form = TRonchiSAestimateForm::instance();
+    choose(form->RadioGroup1, 1);
+    typeIntoCell(form->StringGrid1, 0, "0.25");
+    typeIntoCell(form->StringGrid1, 1, "0.2");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(spokenName(form->CheckButton),
+             QStringLiteral("Check the result against traced pictures"));
+    form->CheckButton->setFocus();
+    QTest::keyClick(form->CheckButton, Qt::Key_Space);
+    auto* check = TKestrovaCheckForm::instance();
+    QTRY_COMPARE(QApplication::activeWindow(), check);
+    QCOMPARE(spokenName(check), QStringLiteral("Kestrova Check"));
+
+    QStringList named;
+    for (QWidget* widget : check->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<BandView*>(widget))
+            continue;
+        const QString name = spokenName(widget);
+        QVERIFY2(!name.isEmpty() && name == name.trimmed() && !letterSpaced(name),
+                 qPrintable(widget->objectName() + ": '" + name + "'"));
+        named << widget->objectName();
+    }
+    named.sort();
+    QCOMPARE(named,
+             (QStringList{"Entry", "EstimatePicture", "HelpButton", "MatchPicture", "Slider"}));
+    // The pictures are described, the matched result read with both its numbers.
+    for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(
+            face->text(QAccessible::Description).contains(QStringLiteral("waves of wavefront")));
+    }
+    QVERIFY(QRegularExpression(QStringLiteral("^Matched: wavefront error -?\\d\\.\\d{3} waves, "
+                                              "surface error -?\\d\\.\\d{3} waves$"))
+                .match(spokenName(check->MatchedLabel))
+                .hasMatch());
+
+    // Tab walks the slider, its entry and the "?", and comes back.
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Slider", "Entry", "HelpButton", "Slider"}));
 }
 
 QTEST_MAIN(AccessTest)

@@ -94,6 +94,9 @@ void openCheck(const Screen& screen) {
     QTest::mouseClick(screen.form->CheckButton, Qt::LeftButton);
     QVERIFY(checkWindow()->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(checkWindow()));
+    // Its own window, not the screen's, takes the keys (waiting for the window to be active
+    // would not do: a window counts as active while its transient parent is).
+    QTRY_COMPARE(QApplication::activeWindow(), checkWindow());
 }
 
 // The severe curve the rough estimate reads at about half its depth.
@@ -359,13 +362,15 @@ void CheckTest::closesByEscape() {
     const Screen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    QVERIFY(QTest::qWaitForWindowActive(check));
     auto* widget = check->findChild<QWidget*>(focus);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_Escape);
     QVERIFY(!check->isVisible());
     QVERIFY(screen.form->isVisible());
-    // Opened again, it shows the same result.
+    // Back on the screen (the window manager's part, which the offscreen platform leaves out),
+    // CHECK opens it again on the same result.
+    screen.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen.form);
     openCheck(screen);
     QCOMPARE(check->byHand(), check->match().W);
 }
