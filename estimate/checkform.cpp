@@ -231,8 +231,10 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     byHandFamily_.emplace(family);
     if (match_.found) {
         byHandFamily_->setShape(match_.shape);
-        // Cut to two digits and written like the result line, so the two read alike.
-        const core::WaveError shown = core::splitWaveError(match_.W);
+        // Written as the result line writes its numbers, but not cut to its digits: below one
+        // wave that leaves a single one, which would hide the very difference the match shows.
+        // The search knows the error to a thousandth of itself.
+        const core::WaveError shown{match_.W, match_.W / 2.0};
         MatchedLabel->setText(QStringLiteral("matched: ") + waveError(shown));
         MatchedLabel->setAccessibleName(QStringLiteral("Matched: ") + spokenWaveError(shown));
     } else {
@@ -253,7 +255,8 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     Slider->setPageStep(10 * Slider->singleStep());
     drawByHand(match_.found ? match_.W : outcome_.W);
 
-    // Above the stay-on-top screen that opened it, and kept there by the window manager.
+    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
+    // for that screen where the platform keeps such windows above their parents.
     create();
     if (QWindow* opener = form.windowHandle())
         windowHandle()->setTransientParent(opener);

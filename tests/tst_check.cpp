@@ -235,7 +235,9 @@ void CheckTest::drawsAfterAResult() {
     QVERIFY2(rough.hasMatch(), qPrintable(check->RoughLabel->text()));
     QVERIFY2(matched.hasMatch(), qPrintable(check->MatchedLabel->text()));
     QVERIFY(screen.result->text().contains(rough.captured(1)));
-    QCOMPARE(matched.captured(1).toDouble(), 2 * matched.captured(2).toDouble());
+    // Not cut like the result line: the matched error's own three decimals.
+    QCOMPARE(matched.captured(1), QString::number(check->match().W, 'f', 3));
+    QVERIFY(std::abs(matched.captured(1).toDouble() - 2 * matched.captured(2).toDouble()) < 1.5e-3);
     QCOMPARE(matched.captured(1).startsWith('-'), rough.captured(1).startsWith('-'));
     if (biased)
         QVERIFY(std::abs(matched.captured(1).toDouble()) > std::abs(rough.captured(1).toDouble()));
