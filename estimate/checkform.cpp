@@ -2,12 +2,13 @@
 
 #include "core/numbers.h"
 #include "help/checkhelp.h"
-#include "optics/reader.h"
 #include "platform/errorbox.h"
 #include "platform/localenumbers.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
@@ -227,7 +228,12 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     RoughLabel->setText(QStringLiteral("estimate: ") + waveError(outcome_.shown));
     RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome_.shown));
 
-    match_ = optics::match(estimate, outcome_.essential, outcome_.readings, outcome_.W);
+    {
+        // The search traces many pictures; for a defect it can take a noticeable moment.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        match_ = optics::match(estimate, outcome_.essential, outcome_.readings, outcome_.W);
+    }
     byHandFamily_.emplace(family);
     if (match_.found) {
         byHandFamily_->setShape(match_.shape);
