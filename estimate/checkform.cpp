@@ -112,6 +112,13 @@ QString marksInWords(const core::Estimate& estimate) {
 
 TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {}
 
+TKestrovaCheckForm::~TKestrovaCheckForm() {
+    // The widgets outlive the window's own part for a moment, and the entry, losing the focus as
+    // they go, would still report to it.
+    if (auto* entry = findChild<QLineEdit*>(QStringLiteral("Entry")))
+        entry->disconnect(this);
+}
+
 void TKestrovaCheckForm::controlsBuilt() {
     setMinimumSize(420, 380);
     const auto title = [this](const char* name) {
@@ -255,10 +262,12 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
                  std::max(kLeastReach, kReach * std::max(std::abs(outcome_.W),
                                                          match_.found ? std::abs(match_.W) : 0.0)));
     const int ticks = int(std::ceil(reach / tick_));
-    const QSignalBlocker quiet(Slider.get());
-    Slider->setRange(-ticks, ticks);
-    Slider->setSingleStep(std::max(1, int(std::lround(ticks * kArrowShare))));
-    Slider->setPageStep(10 * Slider->singleStep());
+    {
+        const QSignalBlocker quiet(Slider.get());
+        Slider->setRange(-ticks, ticks);
+        Slider->setSingleStep(std::max(1, int(std::lround(ticks * kArrowShare))));
+        Slider->setPageStep(10 * Slider->singleStep());
+    }
     drawByHand(match_.found ? match_.W : outcome_.W);
 
     // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient

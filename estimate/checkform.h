@@ -23,6 +23,7 @@ class TKestrovaCheckForm : public platform::FormWindow,
     Q_OBJECT
 public:
     TKestrovaCheckForm();
+    ~TKestrovaCheckForm() override;
 
     // Shows the window for the last result of `form`, above it; again for a screen already
     // shown, it takes that screen's result afresh.
