@@ -1,6 +1,7 @@
 #include "estimate/calculation.h"
 
 #include "core/numbers.h"
+#include "estimate/checkform.h"
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/errorbox.h"
@@ -28,6 +29,14 @@ void ShowWarning(const QString& Message) {
     warning->Label3->setAccessibleName(Message.simplified());
     warning->showScreen();
     warning->activateWindow(); // it covers the screen: the keyboard must reach its OK
+}
+
+platform::ControlData checkButton(const QRect& rect, int tab) {
+    platform::ControlData row =
+        platform::button("CheckButton", rect, QStringLiteral("CHECK"), platform::kBold11, tab,
+                         platform::handler(&EstimateForm::CheckButtonClick));
+    row.speaks = QStringLiteral("Check the result against traced pictures");
+    return row;
 }
 
 EstimateForm::EstimateForm(const platform::ScreenData& data, const core::Estimate& estimate,
@@ -60,6 +69,16 @@ void EstimateForm::calculate(const platform::EntryGrid* cells,
         QStringLiteral("Wavefront error %1 waves, surface error %2 waves")
             .arg(shown(outcome.shown.Wavefront), shown(outcome.shown.Surface)));
     lastResult_ = std::move(outcome);
+    CheckButton->setEnabled(true);
+    emit resultShown();
+}
+
+void EstimateForm::controlsBuilt() {
+    CheckButton->setEnabled(false); // nothing to check before a result
+}
+
+void EstimateForm::CheckButtonClick() {
+    TKestrovaCheckForm::instance()->check(*this);
 }
 
 } // namespace estimate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/estimates.h"
+#include "platform/controls.h"
 #include "platform/formwindow.h"
 
 #include <QList>
@@ -37,6 +38,10 @@ core::Entries entriesOf(const platform::EntryGrid* cells,
 // Shows the warning screen with the message.
 void ShowWarning(const QString& Message);
 
+// The row of an estimate screen's CHECK button, which opens the check window
+// for the screen's last result; it is disabled until a result is shown.
+platform::ControlData checkButton(const QRect& rect, int tab);
+
 // An estimate screen: its rows, the estimate its CALCULATE button runs and
 // the screen it reads the essential data from.
 class EstimateForm : public platform::FormWindow {
@@ -51,11 +56,22 @@ public:
     // result; a refused one leaves them as they were.
     const core::Outcome& lastResult() const { return lastResult_; }
 
+    platform::Control<platform::PushButton> CheckButton{this, "CheckButton"};
+
+    // Opens the check window for the last result.
+    void CheckButtonClick();
+
+signals:
+    // A calculation has shown a new result.
+    void resultShown();
+
 protected:
     // Runs the calculation on the cells and choices and shows its outcome;
     // a refusal changes nothing but the warning screen or the error box.
     void calculate(const platform::EntryGrid* cells,
                    const QList<const platform::RadioGroup*>& choices, QLabel* result);
+
+    void controlsBuilt() override;
 
 private:
     const core::Estimate& estimate_;

@@ -41,6 +41,7 @@ const ScreenData kIsolatedDefect{
         label("Label1", {272, 208, 193, 16}, "    WAVEFRONT      SURFACE    ", kAqua13),
         label("Label4", {232, 216, 21, 37}, "=", kEquals),
         resultLabel("Label3", {272, 240, 195, 16}, 65, kAqua13),
+        checkButton({272, 272, 72, 25}, 6), // under the result line
     }};
 
 } // namespace

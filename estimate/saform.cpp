@@ -27,7 +27,7 @@ const ScreenData kSphericalAberration{
         helpButton("Button1", {32, 96, 33, 25}, 0, opens<help::TRonchiSAdirectionHelpForm>,
                    {"RadioGroup1"}, "Help on overall shape of bands"),
         grid("StringGrid1", {72, 152, 53, 64}, kReadings.cells, 3, "Spherical aberration readings"),
-        helpButton("Button4", {32, 152, 33, 25}, 5, opens<help::TRonchiCentreSpanHelpForm>,
+        helpButton("Button4", {32, 152, 33, 25}, 6, opens<help::TRonchiCentreSpanHelpForm>,
                    {"StringGrid1", 0}, "Help on reference band width"),
         label("Label6", {136, 160, 272, 13}, "REFERENCE BAND WIDTH (0-1) as fraction of diameter."),
         helpButton("Button2", {32, 184, 33, 25}, 1, opens<help::TRonchiSABendAmountHelpForm>,
@@ -39,6 +39,7 @@ const ScreenData kSphericalAberration{
         label("Label2", {232, 240, 21, 37}, "=", kEquals),
         label("Label4", {288, 240, 173, 13}, "    WAVEFRONT          SURFACE    ", kAqua),
         resultLabel("Label5", {288, 264, 174, 13}, 58, kAqua),
+        checkButton({288, 288, 72, 25}, 5), // under the result line
     }};
 
 } // namespace

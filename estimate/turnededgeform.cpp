@@ -19,17 +19,17 @@ const ScreenData kTurnedEdge{
                .stayOnTop = true},
     .controls = {
         label("Label8", {32, 8, 418, 24}, " FILL IN YELLOW DATA, THEN CALCULATE", kBold19),
-        helpButton("Button5", {32, 48, 33, 25}, 5, opens<help::TKestrovaEdgeShapeForm>,
+        helpButton("Button5", {32, 48, 33, 25}, 6, opens<help::TKestrovaEdgeShapeForm>,
                    {"RadioGroup1"}, "Help on shape of turned edge"),
         radioGroup("RadioGroup1", {72, 40, 329, 49},
                    "         S H A P E    O F    T U R N E D     E D G E       ",
-                   kReadings.choices[0], 3, kBold11, 4),
-        helpButton("Button6", {32, 104, 33, 25}, 7, opens<help::TKestrovaEdgeDirectionHelpForm>,
+                   kReadings.choices[0], 3, kBold11, 5),
+        helpButton("Button6", {32, 104, 33, 25}, 8, opens<help::TKestrovaEdgeDirectionHelpForm>,
                    {"RadioGroup2"}, "Help on direction of turned edge"),
         radioGroup("RadioGroup2", {72, 104, 329, 49},
                    "   D I R E C T I O N     O F   T U R N E D     E D G E  ", kReadings.choices[1],
-                   2, kBold11, 8),
-        grid("StringGrid1", {72, 160, 52, 91}, kReadings.cells, 6, "Turned edge readings"),
+                   2, kBold11, 9),
+        grid("StringGrid1", {72, 160, 52, 91}, kReadings.cells, 7, "Turned edge readings"),
         helpButton("Button1", {32, 160, 33, 25}, 0, opens<help::TKestrovaGoodFractionHelpForm>,
                    {"StringGrid1", 0}, "Help on good fraction"),
         label("Label1", {144, 168, 267, 13},
@@ -47,6 +47,8 @@ const ScreenData kTurnedEdge{
         label("Label6", {200, 272, 21, 37}, "=", kEquals),
         label("Label4", {248, 272, 197, 13}, "      WAVEFRONT              SURFACE      ", kAqua),
         resultLabel("Label5", {248, 296, 198, 13}, 66, kAqua),
+        // Right of the readings' labels, above the result column.
+        checkButton({431, 224, 44, 25}, 4),
     }};
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "shell/screenregistry.h"
 
+#include "estimate/checkform.h"
 #include "estimate/isolatedform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
 #include "estimate/warningform.h"
 #include "help/books.h"
+#include "help/checkhelp.h"
 #include "help/helpscreens.h"
 #include "shell/mainform.h"
 #include "shell/standaloneform.h"
@@ -48,9 +50,12 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
+    companions_.emplace_back(new TKestrovaCheckForm);
+    companions_.emplace_back(new TKestrovaCheckHelpForm);
 }
 
 ScreenRegistry::~ScreenRegistry() {
+    companions_.clear(); // they read the screens
     platform::setHelpKeys({});
     while (!screens_.empty())
         screens_.pop_back(); // last created goes first

@@ -1,0 +1,111 @@
+#include "estimate/bandpicture.h"
+
+#include "optics/bands.h"
+#include "optics/reader.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace estimate {
+
+QImage bandImage(const optics::Ronchigram& ronchigram, int size, int scale, QColor outside) {
+    const std::vector<optics::Tone> tones = optics::traceDisc(ronchigram, size, scale);
+    const int pixels = size * scale;
+    // One byte per pixel: the tone itself indexes the colour table.
+    static_assert(int(optics::Tone::Outside) == 0 && int(optics::Tone::Bright) == 1 &&
+                  int(optics::Tone::Dark) == 2);
+    QImage image(pixels, pixels, QImage::Format_Indexed8);
+    image.setColorTable({outside.rgb(), qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < pixels; ++y)
+        std::memcpy(image.scanLine(y), tones.data() + std::size_t(y) * pixels, std::size_t(pixels));
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+BandView::BandView(QWidget* parent, const char* objectName, const QString& name) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    setAccessibleName(name);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void BandView::setPicture(const optics::Ronchigram& ronchigram, const ReadingMarks& marks) {
+    ronchigram_.emplace(ronchigram);
+    marks_ = marks;
+    stale_ = true;
+    update(); // several pictures set before the next paint are traced once, the last
+}
+
+void BandView::clear() {
+    ronchigram_.reset();
+    image_ = QImage();
+    stale_ = false;
+    update();
+}
+
+int BandView::side() const {
+    return std::max(1, std::min(width(), height()));
+}
+
+int BandView::scale() const {
+    // A fractional ratio is traced at the next whole one and drawn a little smaller.
+    return std::max(1, int(std::ceil(devicePixelRatioF())));
+}
+
+const QImage& BandView::image() {
+    if (!ronchigram_) {
+        image_ = QImage();
+        return image_;
+    }
+    if (stale_ || image_.isNull() || image_.width() != side() * scale() ||
+        image_.height() != side() * scale()) {
+        image_ = bandImage(*ronchigram_, side(), scale(), palette().color(QPalette::Window));
+        stale_ = false;
+    }
+    return image_;
+}
+
+void BandView::paintEvent(QPaintEvent*) {
+    if (!ronchigram_)
+        return;
+    const QImage& picture = image();
+    QPainter painter(this);
+    const int s = side();
+    const QRectF disc((width() - s) / 2.0, (height() - s) / 2.0, s, s);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale() != devicePixelRatioF());
+    painter.drawImage(disc, picture);
+
+    // The readings, in a colour that shows on both tones of the bands.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = s / 2.0;
+    const QPointF centre = disc.center();
+    const auto at = [&](double x, double y) { return centre + QPointF(x, -y) * radius; };
+    QPen pen(QColor(0xFF, 0x40, 0x00), std::max(1.5, s / 200.0));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (double circle : marks_.circles)
+        painter.drawEllipse(centre, circle * radius, circle * radius);
+    if (marks_.straightCourse && std::abs(*marks_.straightCourse) < 1.0) {
+        const double x = *marks_.straightCourse;
+        const double y = std::sqrt(1.0 - x * x);
+        QPen dashed = pen;
+        dashed.setStyle(Qt::DashLine);
+        painter.setPen(dashed);
+        painter.drawLine(at(x, -y), at(x, y));
+        painter.setPen(pen);
+    }
+    // Band ends are read just inside the rim.
+    const double rim = 1.0 - optics::ReadingRules{}.rimMargin;
+    if (marks_.bandEnd && std::abs(*marks_.bandEnd) < rim) {
+        const double x = *marks_.bandEnd;
+        const double y = std::sqrt(rim * rim - x * x);
+        const double ring = std::max(3.0, s / 60.0);
+        for (double half : {-1.0, 1.0})
+            painter.drawEllipse(at(x, half * y), ring, ring);
+    }
+}
+
+} // namespace estimate

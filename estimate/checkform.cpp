@@ -1,0 +1,330 @@
+#include "estimate/checkform.h"
+
+#include "core/numbers.h"
+#include "help/checkhelp.h"
+#include "platform/errorbox.h"
+#include "platform/localenumbers.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace platform;
+
+namespace estimate {
+
+namespace {
+
+const ScreenData kCheck{.name = "KestrovaCheckForm",
+                        .traits = {.caption = "Kestrova Check",
+                                   .bounds = {160, 40, 760, 600},
+                                   .colour = clBtnFace,
+                                   .titleIcons = SystemMenu | Minimize,
+                                   .stayOnTop = true,
+                                   .escapeCloses = true},
+                        // Laid out by Qt's layouts, to follow the window's size.
+                        .controls = {}};
+
+// The slider reaches this many times the larger of the rough and the matched error either
+// way, and at least kLeastReach waves of wavefront; no further than the match ever looks.
+constexpr double kReach = 3.0;
+constexpr double kLeastReach = 0.5;
+constexpr double kFurthest = 64.0;
+// An arrow key moves the slider by this share of its reach, Page Up and Page Down ten times as far.
+constexpr double kArrowShare = 1.0 / 200.0;
+
+bool isEstimate(const core::Estimate& estimate, const core::Estimate& which) {
+    return &estimate == &which;
+}
+
+QString number(double value) {
+    return QString::fromStdString(
+        core::formatFixed(value, 6, 3, platform::decimalSeparator().toStdString()));
+}
+
+// "wavefront -0.400, surface -0.200", as the result line has them.
+QString waveError(const core::WaveError& shown) {
+    return QStringLiteral("wavefront %1, surface %2")
+        .arg(number(shown.Wavefront), number(shown.Surface));
+}
+QString spokenWaveError(const core::WaveError& shown) {
+    return QStringLiteral("wavefront error %1 waves, surface error %2 waves")
+        .arg(number(shown.Wavefront), number(shown.Surface));
+}
+
+// Where the readings put things on the mirror, as fractions of its radius.
+ReadingMarks marksFor(const core::Estimate& estimate, const core::Readings& readings) {
+    ReadingMarks marks;
+    const auto bandOne = [&](double bandWidth, double deviation) {
+        // The band width is a fraction of the diameter: band 1 runs twice that far from the
+        // centre in radii, and its ends lie `deviation` band widths beyond.
+        marks.straightCourse = 2.0 * std::abs(bandWidth);
+        marks.bandEnd = 2.0 * std::abs(bandWidth) * (1.0 + deviation);
+    };
+    if (isEstimate(estimate, core::kTurnedEdge)) {
+        const auto [p1, Ko, sig] = core::cellsOf<3>(readings);
+        const auto [K, inwards] = core::choicesOf<2>(readings);
+        marks.circles.push_back(std::abs(p1));
+        bandOne(sig, inwards != 0.0 ? -std::abs(Ko) : std::abs(Ko));
+    } else if (isEstimate(estimate, core::kSphericalAberration)) {
+        const auto [sig, Ko] = core::cellsOf<2>(readings);
+        const auto [inwards] = core::choicesOf<1>(readings);
+        bandOne(sig, inwards != 0.0 ? -std::abs(Ko) : std::abs(Ko));
+    } else {
+        const auto [K, SpanFraction] = core::cellsOf<2>(readings);
+        marks.circles.push_back(std::abs(SpanFraction)); // the extent is a fraction of the diameter
+    }
+    return marks;
+}
+
+// The surface of the estimate's kind, in words.
+QString kindOf(const core::Estimate& estimate, const core::Readings& readings, double W) {
+    if (isEstimate(estimate, core::kTurnedEdge)) {
+        const auto [p1, Ko, sig] = core::cellsOf<3>(readings);
+        return QStringLiteral("a sphere whose edge turns %1 from %2 of the radius")
+            .arg(W < 0.0 ? QStringLiteral("down") : QStringLiteral("up"), number(std::abs(p1)));
+    }
+    if (isEstimate(estimate, core::kSphericalAberration))
+        return QStringLiteral("a conic departing from the sphere at the edge");
+    const auto [K, SpanFraction] = core::cellsOf<2>(readings);
+    return QStringLiteral("a round %1 at the centre, %2 of the diameter wide")
+        .arg(W < 0.0 ? QStringLiteral("hollow") : QStringLiteral("hill"),
+             number(std::abs(SpanFraction)));
+}
+
+QString marksInWords(const core::Estimate& estimate) {
+    if (isEstimate(estimate, core::kTurnedEdge))
+        return QStringLiteral(
+            "Marked: the good fraction as a circle, band 1's straight course as a "
+            "dashed line and its ends as the readings put them as rings.");
+    if (isEstimate(estimate, core::kSphericalAberration))
+        return QStringLiteral("Marked: band 1's straight course as a dashed line and its ends as "
+                              "the readings put them as rings.");
+    return QStringLiteral("Marked: the defect's extent as a circle.");
+}
+
+} // namespace
+
+TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {}
+
+TKestrovaCheckForm::~TKestrovaCheckForm() {
+    // The widgets outlive the window's own part for a moment, and the entry, losing the focus as
+    // they go, would still report to it.
+    if (auto* entry = findChild<QLineEdit*>(QStringLiteral("Entry")))
+        entry->disconnect(this);
+}
+
+void TKestrovaCheckForm::controlsBuilt() {
+    setMinimumSize(420, 380);
+    const auto title = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setFont(screenFont(13, true));
+        label->setAlignment(Qt::AlignHCenter);
+        return label;
+    };
+    const auto line = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    QLabel* estimateTitle = title("EstimateTitle");
+    estimateTitle->setText(QStringLiteral("The estimate"));
+    QLabel* matchTitle = title("MatchTitle");
+    auto* estimatePicture = new BandView(this, "EstimatePicture", "Picture of the estimate");
+    auto* matchPicture = new BandView(this, "MatchPicture", "Picture of the match");
+    line("RoughLabel");
+    line("MatchedLabel");
+
+    auto* byHandLabel = new QLabel(QStringLiteral("By hand, waves of wavefront:"), this);
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("Slider"));
+    slider->setAccessibleName(QStringLiteral("Error by hand in waves of wavefront"));
+    slider->setFocusPolicy(Qt::StrongFocus);
+    auto* entry = new QLineEdit(this);
+    entry->setObjectName(QStringLiteral("Entry"));
+    entry->setAccessibleName(QStringLiteral("Error by hand, waves of wavefront"));
+    entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("-000.0000")) + 12);
+    byHandLabel->setBuddy(slider);
+
+    auto* limits = new QLabel(
+        QStringLiteral("Geometric rays at the centre of curvature, no diffraction; the surface "
+                       "is assumed to be of the estimate's kind."),
+        this);
+    limits->setObjectName(QStringLiteral("LimitsLabel"));
+    limits->setWordWrap(true);
+    auto* help = new PushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    help->setFont(screenFont(19, true));
+    help->setFixedSize(33, 25);
+    help->setAutoDefault(false);
+    help->setAccessibleName(QStringLiteral("Help on the check window"));
+    onClick(help, this, [] { help::TKestrovaCheckHelpForm::instance()->showScreen(); });
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 8, 12, 8);
+    grid->setHorizontalSpacing(16);
+    grid->addWidget(estimateTitle, 0, 0);
+    grid->addWidget(matchTitle, 0, 1);
+    grid->addWidget(estimatePicture, 1, 0);
+    grid->addWidget(matchPicture, 1, 1);
+    grid->addWidget(RoughLabel, 2, 0);
+    grid->addWidget(MatchedLabel, 2, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    auto* byHand = new QHBoxLayout;
+    byHand->addWidget(byHandLabel);
+    byHand->addWidget(slider, 1);
+    byHand->addWidget(entry);
+    grid->addLayout(byHand, 3, 0, 1, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(limits, 1);
+    bottom->addWidget(help);
+    grid->addLayout(bottom, 4, 0, 1, 2);
+
+    setTabOrder(slider, entry);
+    setTabOrder(entry, help);
+
+    connect(slider, &QSlider::valueChanged, this, &TKestrovaCheckForm::sliderMoved);
+    connect(entry, &QLineEdit::returnPressed, this,
+            [this] { runHandler([this] { entryDone(); }); });
+    // Leaving the entry keeps a valid number and puts back the last one otherwise.
+    connect(entry, &QLineEdit::editingFinished, this, [this] {
+        try {
+            entryDone();
+        } catch (const std::exception&) {
+            Entry->setText(number(byHand_));
+        }
+    });
+}
+
+void TKestrovaCheckForm::check(EstimateForm& form) {
+    const core::Outcome& outcome = form.lastResult();
+    if (outcome.kind != core::Outcome::Kind::Result)
+        return;
+    buildControls();
+    if (form_ != &form) {
+        if (form_)
+            disconnect(form_, nullptr, this, nullptr);
+        form_ = &form;
+        // A new result on that screen is checked at once while the window is open.
+        connect(&form, &EstimateForm::resultShown, this, [this] {
+            if (isVisible() && form_)
+                check(*form_);
+        });
+    }
+    outcome_ = outcome;
+    const core::Estimate& estimate = form.estimate();
+    const optics::Family family(estimate, outcome_.essential, outcome_.readings);
+    marks_ = marksFor(estimate, outcome_.readings);
+
+    EstimatePicture->setPicture(family.picture(outcome_.W), marks_);
+    EstimatePicture->setAccessibleDescription(
+        QStringLiteral("The bands of the estimate: %1, %2 waves of wavefront. %3")
+            .arg(kindOf(estimate, outcome_.readings, outcome_.W), number(outcome_.W),
+                 marksInWords(estimate)));
+    RoughLabel->setText(QStringLiteral("estimate: ") + waveError(outcome_.shown));
+    RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome_.shown));
+
+    {
+        // The search traces many pictures; for a defect it can take a noticeable moment.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        match_ = optics::match(estimate, outcome_.essential, outcome_.readings, outcome_.W);
+    }
+    byHandFamily_.emplace(family);
+    if (match_.found) {
+        byHandFamily_->setShape(match_.shape);
+        // Written as the result line writes its numbers, but not cut to its digits: below one
+        // wave that leaves a single one, which would hide the very difference the match shows.
+        // The search knows the error to a thousandth of itself.
+        const core::WaveError shown{match_.W, match_.W / 2.0};
+        MatchedLabel->setText(QStringLiteral("matched: ") + waveError(shown));
+        MatchedLabel->setAccessibleName(QStringLiteral("Matched: ") + spokenWaveError(shown));
+    } else {
+        const QString why = QString::fromStdString(match_.why);
+        MatchedLabel->setText(QStringLiteral("no match: ") + why);
+        MatchedLabel->setAccessibleName(QStringLiteral("No match: ") + why);
+    }
+
+    // The slider's reach and steps for this result.
+    const double reach =
+        std::min(kFurthest,
+                 std::max(kLeastReach, kReach * std::max(std::abs(outcome_.W),
+                                                         match_.found ? std::abs(match_.W) : 0.0)));
+    const int ticks = int(std::ceil(reach / tick_));
+    {
+        const QSignalBlocker quiet(Slider.get());
+        Slider->setRange(-ticks, ticks);
+        Slider->setSingleStep(std::max(1, int(std::lround(ticks * kArrowShare))));
+        Slider->setPageStep(10 * Slider->singleStep());
+    }
+    drawByHand(match_.found ? match_.W : outcome_.W);
+
+    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
+    // for that screen where the platform keeps such windows above their parents.
+    create();
+    if (QWindow* opener = form.windowHandle())
+        windowHandle()->setTransientParent(opener);
+    const bool wasVisible = isVisible();
+    showScreen();
+    raise();
+    activateWindow();
+    if (!wasVisible)
+        Slider->setFocus(Qt::OtherFocusReason);
+}
+
+double TKestrovaCheckForm::errorAt(int ticks) const {
+    return ticks * tick_;
+}
+
+int TKestrovaCheckForm::ticksFor(double W) const {
+    return int(std::lround(W / tick_));
+}
+
+void TKestrovaCheckForm::drawByHand(double W) {
+    byHand_ = W;
+    {
+        const QSignalBlocker quiet(Slider.get());
+        Slider->setValue(ticksFor(W));
+    }
+    Entry->setText(number(W));
+    if (!byHandFamily_) {
+        MatchPicture->clear();
+        return;
+    }
+    MatchPicture->setPicture(byHandFamily_->picture(W), marks_);
+    const bool atMatch = match_.found && W == match_.W;
+    MatchTitle->setText(atMatch ? QStringLiteral("The match") : QStringLiteral("By hand"));
+    MatchPicture->setAccessibleDescription(
+        (atMatch ? QStringLiteral("The bands of the matched error, %1 waves of wavefront. %2")
+                 : QStringLiteral("The bands of the error set by hand, %1 waves of wavefront. %2"))
+            .arg(number(W), marksInWords(form_->estimate())));
+}
+
+void TKestrovaCheckForm::sliderMoved(int ticks) {
+    drawByHand(errorAt(ticks));
+}
+
+void TKestrovaCheckForm::entryDone() {
+    if (!byHandFamily_ || Entry->text() == number(byHand_))
+        return;
+    const double W = std::clamp(strToFloat(Entry->text()), -kFurthest, kFurthest);
+    const int ticks = ticksFor(W);
+    if (std::abs(ticks) > Slider->maximum()) {
+        const QSignalBlocker quiet(Slider.get());
+        Slider->setRange(-std::abs(ticks), std::abs(ticks));
+    }
+    drawByHand(W);
+}
+
+} // namespace estimate

@@ -1,0 +1,462 @@
+// The check window as a tester uses it: opened from an estimate screen's CHECK button after a
+// result, its two traced pictures, the slider and its entry, "no match" in words, Escape, its
+// help; and the estimate screen it reads left as it was.
+#include "estimate/checkform.h"
+#include "estimate/isolatedform.h"
+#include "estimate/saform.h"
+#include "estimate/turnededgeform.h"
+#include "help/checkhelp.h"
+#include "screenfixture.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QWindow>
+
+using namespace fixture;
+using namespace estimate;
+
+namespace {
+
+enum Estimate { TurnedEdge, SphericalAberration, IsolatedDefect };
+
+struct Screen {
+    EstimateForm* form;
+    QList<platform::RadioGroup*> choices;
+    platform::EntryGrid* cells;
+    QAbstractButton* calculate;
+    QLabel* result;
+};
+
+Screen screenOf(Estimate estimate) {
+    switch (estimate) {
+    case TurnedEdge: {
+        auto* form = TRonchiTurnedEdgeEstimateForm::instance();
+        return {form,
+                {form->RadioGroup1, form->RadioGroup2},
+                form->StringGrid1,
+                form->Button4,
+                form->Label5};
+    }
+    case SphericalAberration: {
+        auto* form = TRonchiSAestimateForm::instance();
+        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button3, form->Label5};
+    }
+    case IsolatedDefect: {
+        auto* form = TRonchiIsolatedEstimateForm::instance();
+        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button5, form->Label3};
+    }
+    }
+    return {};
+}
+
+// Everything of the estimate screen and the main menu a user sees or the check reads.
+QStringList stateOf(const Screen& screen) {
+    QStringList state{screen.result->text(), screen.result->accessibleName()};
+    for (auto* group : screen.choices)
+        state << QString::number(group->itemIndex());
+    for (int row = 0; row < screen.cells->rowCount(); ++row)
+        state << screen.cells->text(row);
+    auto* menu = shell::TKestrovaMainForm::instance();
+    for (int row = 0; row < 3; ++row)
+        state << menu->StringGrid1->text(row);
+    state << QString::number(menu->RadioGroup1->itemIndex());
+    const core::Outcome& last = screen.form->lastResult();
+    state << QString::number(last.W, 'g', 17);
+    for (double cell : last.readings.cells)
+        state << QString::number(cell, 'g', 17);
+    return state;
+}
+
+// Enters the readings on an estimate screen (grating 0.2 mm, F-number 10, inside) and presses
+// CALCULATE.
+Screen calculated(Estimate estimate, const QList<int>& choices, const QStringList& cells) {
+    enterEssentialData("0.2", "10", 0);
+    const Screen screen = screenOf(estimate);
+    activate(screen.form);
+    for (int group = 0; group < choices.size(); ++group)
+        choose(screen.choices[group], choices[group]);
+    for (int row = 0; row < cells.size(); ++row)
+        typeIntoCell(screen.cells, row, cells[row]);
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    return screen;
+}
+
+TKestrovaCheckForm* checkWindow() {
+    return TKestrovaCheckForm::instance();
+}
+
+// Clicks CHECK and waits for the window with both pictures drawn.
+void openCheck(const Screen& screen) {
+    QVERIFY(screen.form->CheckButton->isEnabled());
+    QTest::mouseClick(screen.form->CheckButton, Qt::LeftButton);
+    QVERIFY(checkWindow()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(checkWindow()));
+    // Its own window, not the screen's, takes the keys (waiting for the window to be active
+    // would not do: a window counts as active while its transient parent is).
+    QTRY_COMPARE(QApplication::activeWindow(), checkWindow());
+}
+
+// The severe curve the rough estimate reads at about half its depth.
+Screen severeCurve() {
+    return calculated(TurnedEdge, {2, 0}, {"0.9", "0.3", "0.25"});
+}
+
+QString spokenName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+const QRegularExpression kNumber(QStringLiteral("\\d"));
+
+} // namespace
+
+Q_DECLARE_METATYPE(Estimate)
+
+class CheckTest : public ScreenTest {
+    Q_OBJECT
+private slots:
+    void disabledBeforeAResult_data();
+    void disabledBeforeAResult();
+    void drawsAfterAResult_data();
+    void drawsAfterAResult();
+    void followsTheSlider();
+    void entrySetsTheError_data();
+    void entrySetsTheError();
+    void noMatchInWords();
+    void closesByEscape_data();
+    void closesByEscape();
+    void keepsTheScreensUntouched();
+    void aboveTheScreenThatOpenedIt();
+    void newResultIsCheckedAtOnce();
+    void helpOpensFromItsQuestionMark();
+};
+
+void CheckTest::disabledBeforeAResult_data() {
+    QTest::addColumn<Estimate>("estimate");
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("next"); // what Tab reaches after CHECK
+    QTest::newRow("turned edge") << TurnedEdge << QList<int>{0, 0}
+                                 << QStringList{"0.9", "0.3", "0.25"} << "RadioGroup1";
+    QTest::newRow("spherical aberration")
+        << SphericalAberration << QList<int>{0} << QStringList{"0.25", "0.2"} << "Button4";
+    QTest::newRow("isolated defect")
+        << IsolatedDefect << QList<int>{0} << QStringList{"0.5", "0.1"} << "Button1";
+}
+
+void CheckTest::disabledBeforeAResult() {
+    QFETCH(Estimate, estimate);
+    QFETCH(QList<int>, choices);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, next);
+    const Screen screen = screenOf(estimate);
+    activate(screen.form);
+    QVERIFY(!screen.form->CheckButton->isEnabled());
+    // A refusal shows no result: still nothing to check.
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    QVERIFY(warning()->isVisible());
+    warning()->Label2Click();
+    QVERIFY(!screen.form->CheckButton->isEnabled());
+
+    calculated(estimate, choices, cells);
+    QVERIFY(screen.form->CheckButton->isEnabled());
+    QVERIFY(!checkWindow()->isVisible());
+    // Tab goes from CALCULATE to CHECK, then on as before.
+    screen.calculate->setFocus();
+    QTest::keyClick(screen.calculate, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen.form->CheckButton.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    if (qobject_cast<QRadioButton*>(after))
+        after = after->parentWidget();
+    QCOMPARE(after->objectName(), next);
+    // It covers nothing of the screen.
+    const QRect check = screen.form->CheckButton->geometry();
+    for (QWidget* other : screen.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(other == screen.form->CheckButton.get() || !other->geometry().intersects(check),
+                 qPrintable(other->objectName()));
+    QVERIFY(screen.form->rect().contains(check));
+}
+
+void CheckTest::drawsAfterAResult_data() {
+    QTest::addColumn<Estimate>("estimate");
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("biased"); // the rough estimate is far off: the pictures differ
+    QTest::newRow("turned edge, severe curve")
+        << TurnedEdge << QList<int>{2, 0} << QStringList{"0.9", "0.3", "0.25"} << true;
+    QTest::newRow("turned edge, straight, outwards")
+        << TurnedEdge << QList<int>{0, 1} << QStringList{"0.85", "0.3", "0.27"} << false;
+    QTest::newRow("spherical aberration")
+        << SphericalAberration << QList<int>{1} << QStringList{"0.25", "0.2"} << false;
+    QTest::newRow("isolated defect")
+        << IsolatedDefect << QList<int>{1} << QStringList{"0.5", "0.2"} << true;
+}
+
+void CheckTest::drawsAfterAResult() {
+    QFETCH(Estimate, estimate);
+    QFETCH(QList<int>, choices);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, biased);
+    const Screen screen = calculated(estimate, choices, cells);
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    QCOMPARE(check->windowTitle(), QStringLiteral("Kestrova Check"));
+    QCOMPARE(check->checked(), screen.form);
+    QVERIFY(check->match().found);
+
+    const QImage estimatePicture = check->EstimatePicture->image();
+    const QImage matchPicture = check->MatchPicture->image();
+    for (const QImage& picture : {estimatePicture, matchPicture}) {
+        QVERIFY(!picture.isNull());
+        // Bands: both tones inside the disc.
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        const int middle = grey.height() / 2;
+        int white = 0, black = 0;
+        for (int x = 0; x < grey.width(); ++x)
+            (grey.constScanLine(middle)[x] > 127 ? white : black) += 1;
+        QVERIFY(white > 0 && black > 0);
+    }
+    QCOMPARE(estimatePicture.size(), matchPicture.size());
+    if (biased)
+        QVERIFY(estimatePicture != matchPicture);
+    QCOMPARE(check->MatchTitle->text(), QStringLiteral("The match"));
+
+    // Both results as the result line writes them: the same sign, two numbers each.
+    const QRegularExpression written(
+        QStringLiteral("^%1: wavefront (-?\\d+\\.\\d{3}), surface (-?\\d+\\.\\d{3})$"));
+    const auto rough =
+        QRegularExpression(written.pattern().arg("estimate")).match(check->RoughLabel->text());
+    const auto matched =
+        QRegularExpression(written.pattern().arg("matched")).match(check->MatchedLabel->text());
+    QVERIFY2(rough.hasMatch(), qPrintable(check->RoughLabel->text()));
+    QVERIFY2(matched.hasMatch(), qPrintable(check->MatchedLabel->text()));
+    QVERIFY(screen.result->text().contains(rough.captured(1)));
+    // Not cut like the result line: the matched error's own three decimals.
+    QCOMPARE(matched.captured(1), QString::number(check->match().W, 'f', 3));
+    QVERIFY(std::abs(matched.captured(1).toDouble() - 2 * matched.captured(2).toDouble()) < 1.5e-3);
+    QCOMPARE(matched.captured(1).startsWith('-'), rough.captured(1).startsWith('-'));
+    if (biased)
+        QVERIFY(std::abs(matched.captured(1).toDouble()) > std::abs(rough.captured(1).toDouble()));
+    QCOMPARE(spokenName(check->MatchedLabel),
+             QStringLiteral("Matched: wavefront error %1 waves, surface error %2 waves")
+                 .arg(matched.captured(1), matched.captured(2)));
+    // The pictures are described for those who cannot see them.
+    for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
+        QVERIFY(!spokenName(picture).isEmpty());
+        QVERIFY(picture->accessibleDescription().contains(QStringLiteral("Marked:")));
+    }
+}
+
+void CheckTest::followsTheSlider() {
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    QSlider* slider = check->Slider;
+    QCOMPARE(QApplication::focusWidget(), slider);
+    const QImage estimateBefore = check->EstimatePicture->image();
+    QImage before = check->MatchPicture->image();
+    const double matched = check->match().W;
+    QCOMPARE(check->byHand(), matched);
+    QCOMPARE(check->Entry->text(), QString::number(matched, 'f', 3));
+
+    // Each key redraws the right-hand picture for the slider's error and writes it in the entry.
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Home}) {
+        const int position = slider->value();
+        QTest::keyClick(slider, key);
+        QVERIFY(slider->value() != position);
+        const double W = check->byHand();
+        QCOMPARE(W, slider->value() * 0.001);
+        QCOMPARE(check->Entry->text(), QString::number(W, 'f', 3));
+        QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
+        const QImage after = check->MatchPicture->image();
+        QVERIFY(after != before);
+        before = after;
+    }
+    QCOMPARE(check->byHand(), slider->minimum() * 0.001); // Home: the far side of the range
+    QVERIFY(check->byHand() < 0 && slider->maximum() == -slider->minimum());
+    QVERIFY(-check->byHand() >= 3 * std::abs(matched));
+    QCOMPARE(check->EstimatePicture->image(), estimateBefore);
+    QVERIFY(check->MatchedLabel->text().startsWith(QStringLiteral("matched: ")));
+}
+
+void CheckTest::entrySetsTheError_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("error"); // of the error box, if any
+    QTest::newRow("a number") << "-0.25"
+                              << "-0.250" << QString();
+    QTest::newRow("beyond the slider") << "-5"
+                                       << "-5.000" << QString();
+    QTest::newRow("beyond any search") << "1e3"
+                                       << "64.000" << QString();
+    QTest::newRow("letters") << "x" << QString() // the last error stays
+                             << "'x' is not a valid floating point value.";
+}
+
+void CheckTest::entrySetsTheError() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, error);
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    const QString before = check->Entry->text();
+    const QImage pictureBefore = check->MatchPicture->image();
+    check->Entry->setFocus();
+    check->Entry->selectAll();
+    QTest::keyClicks(check->Entry, typed);
+    QTimer closer;
+    QString seen;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start();
+    QTest::keyClick(check->Entry, Qt::Key_Return);
+    closer.stop();
+    QCOMPARE(seen, error);
+    if (shown.isEmpty()) {
+        QCOMPARE(check->Entry->text(), before);
+        QCOMPARE(check->MatchPicture->image(), pictureBefore);
+        return;
+    }
+    QCOMPARE(check->Entry->text(), shown);
+    QCOMPARE(check->byHand(), shown.toDouble());
+    QCOMPARE(check->Slider->value(), qRound(shown.toDouble() * 1000));
+    QVERIFY(check->MatchPicture->image() != pictureBefore);
+}
+
+void CheckTest::noMatchInWords() {
+    // Band 1 closer at the edge by 0.95 of the span: no conic bends it so far.
+    const Screen screen = calculated(SphericalAberration, {0}, {"0.25", "0.95"});
+    const QStringList before = stateOf(screen);
+    QVERIFY(!screen.result->text().trimmed().isEmpty());
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    QVERIFY(!check->match().found);
+    const QString said = check->MatchedLabel->text();
+    QVERIFY2(said.startsWith(QStringLiteral("no match: ")), qPrintable(said));
+    QVERIFY2(!said.contains(kNumber), qPrintable(said));
+    QVERIFY(spokenName(check->MatchedLabel).startsWith(QStringLiteral("No match: ")));
+    QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
+    // The right-hand picture is the estimate's own surface until the slider moves.
+    QCOMPARE(check->byHand(), screen.form->lastResult().W);
+    QCOMPARE(check->MatchPicture->image(), check->EstimatePicture->image());
+    QTest::keyClick(check->Slider, Qt::Key_PageUp);
+    QVERIFY(check->MatchPicture->image() != check->EstimatePicture->image());
+    QCOMPARE(stateOf(screen), before);
+}
+
+void CheckTest::closesByEscape_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("slider") << "Slider";
+    QTest::newRow("entry") << "Entry";
+    QTest::newRow("question mark") << "HelpButton";
+}
+
+void CheckTest::closesByEscape() {
+    QFETCH(QString, focus);
+    const Screen screen = severeCurve();
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    auto* widget = check->findChild<QWidget*>(focus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QVERIFY(!check->isVisible());
+    QVERIFY(screen.form->isVisible());
+    // Back on the screen (the window manager's part, which the offscreen platform leaves out),
+    // CHECK opens it again on the same result.
+    screen.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen.form);
+    openCheck(screen);
+    QCOMPARE(check->byHand(), check->match().W);
+}
+
+void CheckTest::keepsTheScreensUntouched() {
+    const Screen screen = severeCurve();
+    const QStringList before = stateOf(screen);
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    QTest::keyClick(check->Slider, Qt::Key_PageUp);
+    check->Entry->setFocus();
+    check->Entry->selectAll();
+    QTest::keyClicks(check->Entry, "0.5");
+    QTest::keyClick(check->Entry, Qt::Key_Return);
+    QTest::mouseClick(check->HelpButton, Qt::LeftButton);
+    QVERIFY(help::TKestrovaCheckHelpForm::instance()->isVisible());
+    help::TKestrovaCheckHelpForm::instance()->close();
+    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QVERIFY(!check->isVisible());
+    QCOMPARE(stateOf(screen), before);
+    QVERIFY(screen.form->CheckButton->isEnabled());
+}
+
+void CheckTest::aboveTheScreenThatOpenedIt() {
+    const Screen screen = severeCurve();
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    QVERIFY(check->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(check->windowHandle()->transientParent(), screen.form->windowHandle());
+    // Resizable: the pictures follow the window's size.
+    QVERIFY(check->minimumSize() != check->maximumSize());
+    const QSize smaller = check->EstimatePicture->image().size();
+    check->resize(check->size() + QSize(200, 200));
+    QTRY_VERIFY(check->EstimatePicture->image().width() > smaller.width());
+
+    // Opened from another screen, it follows that one.
+    const Screen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
+    openCheck(other);
+    QCOMPARE(check->checked(), other.form);
+    QCOMPARE(check->windowHandle()->transientParent(), other.form->windowHandle());
+}
+
+void CheckTest::newResultIsCheckedAtOnce() {
+    const Screen screen = severeCurve();
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    const QString first = check->MatchedLabel->text();
+    const QString firstResult = screen.result->text();
+    // Back on the estimate screen (a window counts as active while its transient child is).
+    screen.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen.form);
+    typeIntoCell(screen.cells, 1, "0.5");
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    QVERIFY(screen.result->text() != firstResult);
+    QVERIFY(check->isVisible());
+    QVERIFY(check->MatchedLabel->text() != first);
+    const QString wavefront = check->RoughLabel->text().section(' ', 2, 2).chopped(1);
+    QVERIFY2(screen.result->text().contains(' ' + wavefront + ' '),
+             qPrintable(check->RoughLabel->text()));
+}
+
+void CheckTest::helpOpensFromItsQuestionMark() {
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    check->HelpButton->setFocus();
+    QTest::keyClick(check->HelpButton, Qt::Key_Return);
+    auto* help = help::TKestrovaCheckHelpForm::instance();
+    QVERIFY(help->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QListWidget* box = help->ListBox1;
+    QVERIFY(box->count() > 20);
+    QStringList lines;
+    for (int row = 0; row < box->count(); ++row)
+        lines << box->item(row)->text();
+    const QString text = lines.join('\n');
+    for (const char* topic :
+         {"THE ESTIMATE", "THE MATCH", "slider", "matched", "Diffraction", "size of the mirror"})
+        QVERIFY2(text.contains(QLatin1String(topic)), topic);
+    const QFontMetrics metrics(box->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < box->viewport()->width(), qPrintable(line));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+}
+
+QTEST_MAIN(CheckTest)
+#include "tst_check.moc"
