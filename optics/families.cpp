@@ -128,7 +128,6 @@ Surface Family::surface(double W) const {
     const double a = kDiameter / 2.0;
     const double height = W * setup_.wavelength / 2.0; // of the surface, millimetres
     if (isTurnedEdge(estimate_)) {
-        const auto [p1, Ko, sig] = core::cellsOf<3>(readings_);
         const auto [K, inwards] = core::choicesOf<2>(readings_);
         Surface s(kDiameter, setup_.radius());
         s.add(turnedEdge(a, shape_, -height, K));

@@ -197,52 +197,54 @@ void AccessTest::bookTabsSayWhichIsSelected() {
     press->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(pages->currentIndex(), 0);
     QCOMPARE(selected(), QList<int>{0});
-    void AccessTest::checkWindowIsNamedAndWalkedByTab() {
-        enterEssentialData("0.2", "10", 0);
-        auto* form = TRonchiSAestimateForm::instance();
-        choose(form->RadioGroup1, 1);
-        typeIntoCell(form->StringGrid1, 0, "0.25");
-        typeIntoCell(form->StringGrid1, 1, "0.2");
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(spokenName(form->CheckButton),
-                 QStringLiteral("Check the result against traced pictures"));
-        form->CheckButton->setFocus();
-        QTest::keyClick(form->CheckButton, Qt::Key_Space);
-        auto* check = TKestrovaCheckForm::instance();
-        QTRY_COMPARE(QApplication::activeWindow(), check);
-        QCOMPARE(spokenName(check), QStringLiteral("Kestrova Check"));
+}
 
-        QStringList named;
-        for (QWidget* widget : check->findChildren<QWidget*>()) {
-            if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<BandView*>(widget))
-                continue;
-            const QString name = spokenName(widget);
-            QVERIFY2(!name.isEmpty() && name == name.trimmed() && !letterSpaced(name),
-                     qPrintable(widget->objectName() + ": '" + name + "'"));
-            named << widget->objectName();
-        }
-        named.sort();
-        QCOMPARE(named,
-                 (QStringList{"Entry", "EstimatePicture", "HelpButton", "MatchPicture", "Slider"}));
-        // The pictures are described, the matched result read with both its numbers.
-        for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
-            QVERIFY(face->text(QAccessible::Description)
-                        .contains(QStringLiteral("waves of wavefront")));
-        }
-        QVERIFY(QRegularExpression(QStringLiteral("^Matched: wavefront error -?\\d\\.\\d{3} waves, "
-                                                  "surface error -?\\d\\.\\d{3} waves$"))
-                    .match(spokenName(check->MatchedLabel))
-                    .hasMatch());
+void AccessTest::checkWindowIsNamedAndWalkedByTab() {
+    enterEssentialData("0.2", "10", 0);
+    auto* form = TRonchiSAestimateForm::instance();
+    choose(form->RadioGroup1, 1);
+    typeIntoCell(form->StringGrid1, 0, "0.25");
+    typeIntoCell(form->StringGrid1, 1, "0.2");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(spokenName(form->CheckButton),
+             QStringLiteral("Check the result against traced pictures"));
+    form->CheckButton->setFocus();
+    QTest::keyClick(form->CheckButton, Qt::Key_Space);
+    auto* check = TKestrovaCheckForm::instance();
+    QTRY_COMPARE(QApplication::activeWindow(), check);
+    QCOMPARE(spokenName(check), QStringLiteral("Kestrova Check"));
 
-        // Tab walks the slider, its entry and the "?", and comes back.
-        QStringList visited{QApplication::focusWidget()->objectName()};
-        for (int press = 0; press < 3; ++press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget()->objectName();
-        }
-        QCOMPARE(visited, (QStringList{"Slider", "Entry", "HelpButton", "Slider"}));
+    QStringList named;
+    for (QWidget* widget : check->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<BandView*>(widget))
+            continue;
+        const QString name = spokenName(widget);
+        QVERIFY2(!name.isEmpty() && name == name.trimmed() && !letterSpaced(name),
+                 qPrintable(widget->objectName() + ": '" + name + "'"));
+        named << widget->objectName();
     }
+    named.sort();
+    QCOMPARE(named,
+             (QStringList{"Entry", "EstimatePicture", "HelpButton", "MatchPicture", "Slider"}));
+    // The pictures are described, the matched result read with both its numbers.
+    for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(
+            face->text(QAccessible::Description).contains(QStringLiteral("waves of wavefront")));
+    }
+    QVERIFY(QRegularExpression(QStringLiteral("^Matched: wavefront error -?\\d\\.\\d{3} waves, "
+                                              "surface error -?\\d\\.\\d{3} waves$"))
+                .match(spokenName(check->MatchedLabel))
+                .hasMatch());
 
-    QTEST_MAIN(AccessTest)
+    // Tab walks the slider, its entry and the "?", and comes back.
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Slider", "Entry", "HelpButton", "Slider"}));
+}
+
+QTEST_MAIN(AccessTest)
 #include "tst_access.moc"
