@@ -531,7 +531,11 @@ QString planText(const QString& family, const EyeMatchPlan& plan) {
     const QString part = plan.every == 1
                              ? QStringLiteral("every case")
                              : QStringLiteral("every %1th case of the sweep").arg(plan.every);
-    return QStringLiteral("%1: %2, %3 offsets per reading").arg(family, part).arg(plan.levels);
+    QString text =
+        QStringLiteral("%1: %2, %3 offsets per reading").arg(family, part).arg(plan.levels);
+    if (plan.methodEvery == 2)
+        text += QStringLiteral(" (the readings alone matched on every other case)");
+    return text;
 }
 
 } // namespace
@@ -1139,8 +1143,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
                       {QStringLiteral("conic with r⁶ taking 30%"), sixthShare(-0.3)},
                       {QStringLiteral("all outside"), mOutside}});
     md += QStringLiteral(
-              "\n*Read* counts the readable cases, *matched* those where a match was found; a "
-              "case with no match counts as outside ± 20%. *Middle 80%* is of matched / truth. "
+              "\n*Read* counts the readable cases that were matched, *matched* those where a "
+              "match was found; a case with no match counts as outside ± 20%. The rough "
+              "estimate's columns are on the same cases. *Middle 80%* is of matched / truth. "
               "A match traces and reads some dozens of pictures (a few milliseconds for a "
               "conic, some tens for an edge, over a hundred for a defect), so the eye's errors "
               "were run for the match on part of the cases only, with the rough estimate "

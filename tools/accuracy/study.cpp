@@ -1,7 +1,9 @@
 #include "study.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace accuracy {
 
@@ -39,18 +41,20 @@ const std::vector<double> kOtherFocalRatios = {4.0, 6.0, 8.0};
 const std::vector<double> kOtherLinePairs = {4.0, 6.0, 8.0};
 
 // A match traces and reads some dozens of pictures: a few milliseconds for a conic, some tens
-// for an edge and over a hundred for a defect. The eye's errors multiply that by the number of
+// for an edge and a few hundred for a defect. The eye's errors multiply that by the number of
 // moved sets, so for edges and defects they are run on an evenly spread part of each sweep (a
-// step prime to the sweep's own steps), with three offsets per reading.
-const MatchPlans kPlans{.edges = {11, 3},
-                        .aberrations = {1, 5},
-                        .defects = {17, 3},
-                        .gaussians = {3, 3},
-                        .otherEdges = {5, 3},
-                        .otherAberrations = {1, 5}};
+// step prime to the sweep's own steps, or twice one), with three offsets per reading; the
+// defects are matched on every other case even without them.
+const MatchPlans kPlans{.edges = {11, 3, 1},
+                        .aberrations = {1, 5, 1},
+                        .defects = {46, 3, 2},
+                        .gaussians = {6, 3, 1},
+                        .otherEdges = {5, 3, 1},
+                        .otherAberrations = {1, 5, 1}};
 
 Matching matchingFor(const EyeMatchPlan& plan, std::size_t index) {
-    return {.method = true, .eyeLevels = index % std::size_t(plan.every) == 0 ? plan.levels : 0};
+    return {.method = index % std::size_t(plan.methodEvery) == 0,
+            .eyeLevels = index % std::size_t(plan.every) == 0 ? plan.levels : 0};
 }
 
 template <typename Row> std::vector<const Outcome*> outcomesOf(const std::vector<Row>& rows) {
@@ -183,6 +187,12 @@ MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes) {
 
 Results runStudy() {
     Results r;
+    // Progress on the terminal: the run takes minutes.
+    const auto started = std::chrono::steady_clock::now();
+    const auto done = [&](const char* what, std::size_t cases) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "accuracy_study: %zu %s after %.0f s\n", cases, what, elapsed.count());
+    };
     for (double focalRatio : kEdgeFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kEdgeLinePairs)
@@ -192,10 +202,13 @@ Results runStudy() {
                             for (double depth : kEdgeDepths) {
                                 const EdgeCase c{start, depth, power,
                                                  Setup{focalRatio, lpi, pairs, inside}};
+                                if (r.edges.size() % 240 == 0)
+                                    done("turned edges", r.edges.size());
                                 r.edges.push_back(
                                     {c, run(c, {}, {}, {},
                                             matchingFor(kPlans.edges, r.edges.size()))});
                             }
+    done("turned edges", r.edges.size());
     for (double focalRatio : kAberrationFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kAberrationLinePairs)
@@ -206,6 +219,7 @@ Results runStudy() {
                             {c, run(c, {}, {}, {},
                                     matchingFor(kPlans.aberrations, r.aberrations.size()))});
                     }
+    done("conics", r.aberrations.size());
     for (double focalRatio : kDefectFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kDefectLinePairs)
@@ -215,10 +229,13 @@ Results runStudy() {
                             for (double height : kDefectHeights) {
                                 const DefectCase c{Profile::Cosine, sign * height, width,
                                                    Setup{focalRatio, lpi, pairs, inside}};
+                                if (r.defects.size() % 240 == 0)
+                                    done("defects", r.defects.size());
                                 r.defects.push_back(
                                     {c, run(c, {}, {}, {},
                                             matchingFor(kPlans.defects, r.defects.size()))});
                             }
+    done("defects", r.defects.size());
     for (double pairs : {10.0, 20.0})
         for (bool inside : {true, false})
             for (double width : kGaussianWidths)
@@ -230,6 +247,7 @@ Results runStudy() {
                             {c, run(c, {}, {}, {},
                                     matchingFor(kPlans.gaussians, r.gaussians.size()))});
                     }
+    done("Gaussian bumps", r.gaussians.size());
     for (double focalRatio : kOtherFocalRatios)
         for (double pairs : kOtherLinePairs)
             for (bool inside : {true, false})
@@ -243,6 +261,7 @@ Results runStudy() {
                                 {c, run(c, {}, {}, {},
                                         matchingFor(kPlans.otherEdges, r.otherEdges.size()))});
                         }
+    done("other edges", r.otherEdges.size());
     for (double focalRatio : kOtherFocalRatios)
         for (double pairs : kOtherLinePairs)
             for (bool inside : {true, false})
@@ -255,6 +274,7 @@ Results runStudy() {
                              run(c, {}, {}, {},
                                  matchingFor(kPlans.otherAberrations, r.otherAberrations.size()))});
                     }
+    done("conics with r⁶", r.otherAberrations.size());
 
     // The same readings under other rules, on a part of each sweep.
     const auto variant = [&](const QString& family, const QString& rule, const auto& rows,
@@ -343,6 +363,8 @@ Results runStudy() {
         variant(defect, QStringLiteral("grating not nudged: band 0 stays centred"), r.defects,
                 defectPart, rules, {});
     }
+    done("cases in all", r.edges.size() + r.aberrations.size() + r.defects.size() +
+                             r.gaussians.size() + r.otherEdges.size() + r.otherAberrations.size());
     return r;
 }
 

@@ -61,11 +61,13 @@ struct MatchSummary {
 
 MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes);
 
-// How much of the study's matching runs the eye's errors: for a family, every `every`-th case
-// of its sweep (1: all), each reading through `levels` offsets.
+// How much of a family's sweep the study matches: every `methodEvery`-th case (1: all) on its
+// readings alone, and every `every`-th (a multiple of it) with the eye's errors too, each
+// reading through `levels` offsets.
 struct EyeMatchPlan {
     int every = 1;
     int levels = 5;
+    int methodEvery = 1;
 };
 
 // One sensitivity run: a family's subset read under changed rules.
