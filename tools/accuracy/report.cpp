@@ -482,7 +482,9 @@ QString matchTable(const QString& groupHeader,
                       m.found ? QStringLiteral("%1 to %2").arg(fixed(m.low, 2), fixed(m.high, 2))
                               : QString(),
                       percent(m.within),
-                      eye ? QStringLiteral("%1, %2 offsets").arg(m.eyeCases).arg(m.eyeLevels)
+                      eye ? (m.eyeLevels > 0
+                                 ? QStringLiteral("%1, %2 offsets").arg(m.eyeCases).arg(m.eyeLevels)
+                                 : QStringLiteral("%1, as above").arg(m.eyeCases))
                           : QString());
         t += QStringLiteral("%1 | %2 | %3 |\n")
                  .arg(eye ? percent(m.roughEyeShare) : QString(),
@@ -726,8 +728,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         "```sh\n"
         "cmake -S . -B build && cmake --build build --target accuracy_docs\n"
         "```\n\n"
-        "It builds and runs `accuracy_study docs` (from `tools/accuracy/`), which takes some "
-        "ten minutes on one core, most of it finding the matched errors. Every number on this page "
+        "It builds and runs `accuracy_study docs` (from `tools/accuracy/`), which takes about "
+        "seven minutes on a free core, most of it finding the matched errors. Every number on this "
+        "page "
         "comes from that run, and a second run "
         "writes the same bytes: `git status` afterwards shows nothing changed.\n\n"
         "The help book's Accuracy page says that users can expect better than ± 20% in simple "
@@ -1147,7 +1150,7 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "match was found; a case with no match counts as outside ± 20%. The rough "
               "estimate's columns are on the same cases. *Middle 80%* is of matched / truth. "
               "A match traces and reads some dozens of pictures (a few milliseconds for a "
-              "conic, some tens for an edge, over a hundred for a defect), so the eye's errors "
+              "conic, some tens for an edge, a few hundred for a defect), so the eye's errors "
               "were run for the match on part of the cases only, with the rough estimate "
               "recomputed on the very same moved readings for the two *with the eye's errors* "
               "columns: %1. Three offsets per reading are the "

@@ -161,7 +161,8 @@ MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes) {
         }
         if (m.eyeRun()) {
             ++s.eyeCases;
-            s.eyeLevels = m.eyeLevels;
+            // Families run with different offsets leave the pooled count without one.
+            s.eyeLevels = s.eyeCases == 1 || s.eyeLevels == m.eyeLevels ? m.eyeLevels : -1;
             s.eyeShare += m.eyeShareWithin;
             s.roughEyeShare += m.roughEyeShareWithin;
         }

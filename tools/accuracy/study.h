@@ -54,7 +54,7 @@ struct MatchSummary {
     // of matched / truth, and the mean share of the moved readings within ± 20 %, matched and
     // rough on the same sets.
     int eyeCases = 0;
-    int eyeLevels = 0;
+    int eyeLevels = 0; // offsets per reading; -1 where the cases were run with different ones
     double eyeSpread = 0.0;
     double eyeShare = 0.0, roughEyeShare = 0.0;
 };
