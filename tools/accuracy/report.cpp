@@ -559,6 +559,8 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     writeFile(out.filePath(QStringLiteral("aberration.csv")), aberrationCsv(r.aberrations));
     writeFile(out.filePath(QStringLiteral("defect.csv")), defectCsv(r.defects));
     writeFile(out.filePath(QStringLiteral("defect-gaussian.csv")), defectCsv(r.gaussians));
+    writeFile(out.filePath(QStringLiteral("turned-edge-other-powers.csv")), edgeCsv(r.otherEdges));
+    writeFile(out.filePath(QStringLiteral("aberration-r6.csv")), aberrationCsv(r.otherAberrations));
 
     const ReadingRules rules;
     const EyeErrors eye;
@@ -1133,7 +1135,8 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "term adding or taking away 30% of their departure at the rim, read as spherical "
               "aberration (%3 cases, the same set-ups as the edges). The truth is defined as "
               "for the families: the edge's depth, the bump's height, the rim's departure from "
-              "the vertex sphere.\n\n")
+              "the vertex sphere. Every case, with its matched error, is in the CSV files "
+              "(`turned-edge-other-powers.csv`, `aberration-r6.csv` and the families' own).\n\n")
               .arg(r.otherEdges.size())
               .arg(r.gaussians.size())
               .arg(r.otherAberrations.size());
