@@ -1,6 +1,7 @@
 #include "chain.h"
 
 #include "core/estimates.h"
+#include "optics/families.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,19 +70,101 @@ void finish(Outcome& o) {
 
 // The program's own estimate on readings that are numbers already: NaN where it refuses them,
 // as impossible or through an arithmetic fault.
+core::EssentialData essentialOf(const Setup& s) {
+    return {
+        .Wavelength = kWavelength, .g = s.period(), .FNO = s.testFNumber(), .IsInside = s.inside};
+}
+
 double programEstimate(const core::Estimate& estimate, const Setup& s,
                        const core::Readings& readings) {
-    const core::EssentialData essential{
-        .Wavelength = kWavelength, .g = s.period(), .FNO = s.testFNumber(), .IsInside = s.inside};
-    const core::Outcome outcome = core::evaluate(estimate, essential, readings, ".");
+    const core::Outcome outcome = core::evaluate(estimate, essentialOf(s), readings, ".");
     return outcome.kind == core::Outcome::Kind::Result ? outcome.W : NAN;
 }
 
-// Runs the program's estimate on the readings and the eye's variations of them; a set the
-// program refuses leaves the case unread.
+// The readings of the study, in the screen's order, as the estimate screen captures them.
+using ScreenReadings = std::function<core::Readings(const std::vector<double>&)>;
+
+// The range, the failures and the share within 20 % of the truth of `value` over the readings
+// moved by up to their errors, each through `levels` evenly spaced offsets, in every combination.
+struct Spread {
+    double low = INFINITY, high = -INFINITY;
+    int failed = 0;
+    double shareWithin = 0.0;
+};
+
+Spread spreadOver(const std::vector<double>& readings, const std::vector<double>& errors,
+                  int levels, double truth,
+                  const std::function<double(const std::vector<double>&)>& value) {
+    Spread s;
+    const std::size_t n = readings.size();
+    int combinations = 1;
+    for (std::size_t i = 0; i < n; ++i)
+        combinations *= levels;
+    int within = 0;
+    for (int k = 0; k < combinations; ++k) {
+        std::vector<double> moved = readings;
+        int code = k;
+        for (std::size_t i = 0; i < n; ++i, code /= levels)
+            moved[i] += errors[i] * (2.0 * (code % levels) / (levels - 1) - 1.0);
+        const double v = value(moved);
+        if (std::isnan(v)) {
+            ++s.failed;
+            continue;
+        }
+        within += truth != 0.0 && withinTwentyPercent(v, truth);
+        s.low = std::min(s.low, v);
+        s.high = std::max(s.high, v);
+    }
+    s.shareWithin = double(within) / combinations;
+    return s;
+}
+
+// The matched error for the readings, and for the eye's variations of them when asked; the
+// match starts from the program's own estimate on the same readings, as the check window does.
+void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
+               const ScreenReadings& screen, const std::vector<double>& eyeErrors,
+               const Matching& matching) {
+    if (!matching.method || !o.readable)
+        return;
+    const core::EssentialData essential = essentialOf(s);
+    const auto rough = [&](const std::vector<double>& v) {
+        return programEstimate(estimate, s, screen(v));
+    };
+    Matched& m = o.matched;
+    m.tried = true;
+    const optics::Match found = optics::match(estimate, essential, screen(o.readings),
+                                              std::isnan(o.estimate) ? 0.0 : o.estimate);
+    m.found = found.found;
+    m.W = found.W;
+    m.why = found.why;
+    if (matching.eyeLevels < 2)
+        return;
+    const auto matched = [&](const std::vector<double>& v) {
+        const double roughW = rough(v);
+        if (std::isnan(roughW))
+            return double(NAN);
+        const optics::Match moved = optics::match(estimate, essential, screen(v), roughW);
+        return moved.found ? moved.W : NAN;
+    };
+    m.eyeLevels = matching.eyeLevels;
+    const Spread spread = spreadOver(o.readings, eyeErrors, m.eyeLevels, o.truth, matched);
+    m.eyeUnmatched = spread.failed;
+    m.eyeShareWithin = spread.shareWithin;
+    m.eyeLow = std::isfinite(spread.low) ? spread.low : m.W;
+    m.eyeHigh = std::isfinite(spread.high) ? spread.high : m.W;
+    m.roughEyeShareWithin =
+        spreadOver(o.readings, eyeErrors, m.eyeLevels, o.truth, rough).shareWithin;
+}
+
+// Runs the program's estimate on the readings and the eye's variations of them, and the match
+// where asked; a set the program refuses leaves the case unread.
 Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeErrors,
-                 const std::function<double(const std::vector<double>&)>& estimate) {
-    o.estimate = estimate(o.readings);
+                 const core::Estimate& estimate, const Setup& s, const ScreenReadings& screen,
+                 const Matching& matching) {
+    const auto rough = [&](const std::vector<double>& v) {
+        return programEstimate(estimate, s, screen(v));
+    };
+    o.estimate = rough(o.readings);
     if (std::isnan(o.estimate)) {
         o.problem = "refused";
         return o;
@@ -89,9 +172,28 @@ Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeE
     o.closerOrWider = closerOrWider;
     o.readable = true;
     finish(o);
-    perturb(o, eyeErrors, estimate);
+    perturb(o, eyeErrors, rough);
+    matchCase(o, estimate, s, screen, eyeErrors, matching);
     return o;
 }
+
+// A height error growing as the sixth power of the radius: w = edgeHeight (r / a)^6.
+class SixthPower : public optics::HeightError {
+public:
+    SixthPower(double a, double edgeHeight) : a_(a), edgeHeight_(edgeHeight) {}
+    double height(double x, double y) const override {
+        const double q = (x * x + y * y) / (a_ * a_);
+        return edgeHeight_ * q * q * q;
+    }
+    optics::Slope slope(double x, double y) const override {
+        const double q = (x * x + y * y) / (a_ * a_);
+        const double d = 6.0 * edgeHeight_ * q * q / (a_ * a_);
+        return {d * x, d * y};
+    }
+
+private:
+    double a_, edgeHeight_;
+};
 
 } // namespace
 
@@ -106,8 +208,17 @@ optics::Surface surfaceOf(const EdgeCase& c) {
     return s;
 }
 
+// The conic's own sag at the rim less the vertex sphere's, in millimetres.
+double rimDeparture(const AberrationCase& c) {
+    const double a = kDiameter / 2.0, R = c.setup.radius();
+    return conicSag(a, R, c.conic) - conicSag(a, R, 0.0);
+}
+
 optics::Surface surfaceOf(const AberrationCase& c) {
-    return optics::Surface(kDiameter, c.setup.radius(), c.conic);
+    optics::Surface s(kDiameter, c.setup.radius(), c.conic);
+    if (c.sixth != 0.0)
+        s.add(std::make_shared<SixthPower>(kDiameter / 2.0, c.sixth * rimDeparture(c)));
+    return s;
 }
 
 optics::Surface surfaceOf(const DefectCase& c) {
@@ -129,8 +240,7 @@ double trueError(const EdgeCase& c) {
 }
 
 double trueError(const AberrationCase& c) {
-    const double a = kDiameter / 2.0, R = c.setup.radius();
-    return 2.0 * (conicSag(a, R, c.conic) - conicSag(a, R, 0.0)) / kWavelength;
+    return 2.0 * (1.0 + c.sixth) * rimDeparture(c) / kWavelength;
 }
 
 double trueError(const DefectCase& c) {
@@ -144,8 +254,8 @@ Window windowOf(const DefectCase& c) {
     return {0.0, 0.0, c.profile == Profile::Cosine ? half : 3.0 * half};
 }
 
-Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye,
-            const Given& given) {
+Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye, const Given& given,
+            const Matching& matching) {
     Outcome o;
     o.truth = trueError(c);
     const EdgeReading r = readTurnedEdge(pictureOf(surfaceOf(c), c.setup), rules);
@@ -156,18 +266,17 @@ Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye,
     const Setup& s = c.setup;
     // Good fraction, deviation (signed), band width, in the screen's order.
     o.readings = {given.goodFraction ? c.start : r.goodFraction, r.deviation, r.bandWidth};
-    // A deviation towards the centre is "Closer at edge"; the shape's power is K.
-    const auto estimate = [&](const std::vector<double>& v) -> double {
+    // A deviation towards the centre is "Closer at edge"; the chosen shape's power is K.
+    const ScreenReadings screen = [&](const std::vector<double>& v) -> core::Readings {
         const double p1 = clampFraction(v[0]), deviation = v[1], sig = clampFraction(v[2]);
-        return programEstimate(
-            core::kTurnedEdge, s,
-            {{p1, std::abs(deviation), sig}, {c.power, deviation < 0.0 ? 1.0 : 0.0}});
+        return {{p1, std::abs(deviation), sig}, {c.enteredPower(), deviation < 0.0 ? 1.0 : 0.0}};
     };
-    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, estimate);
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, core::kTurnedEdge,
+                    s, screen, matching);
 }
 
-Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye,
-            const Given&) {
+Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye, const Given&,
+            const Matching& matching) {
     Outcome o;
     o.truth = trueError(c);
     const AberrationReading r = readAberration(pictureOf(surfaceOf(c), c.setup), rules);
@@ -177,16 +286,16 @@ Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors&
     }
     const Setup& s = c.setup;
     o.readings = {r.span, r.bend};
-    const auto estimate = [&](const std::vector<double>& v) -> double {
+    const ScreenReadings screen = [&](const std::vector<double>& v) -> core::Readings {
         const double sig = clampFraction(v[0]), bend = v[1];
-        return programEstimate(core::kSphericalAberration, s,
-                               {{sig, std::abs(bend)}, {bend < 0.0 ? 1.0 : 0.0}});
+        return {{sig, std::abs(bend)}, {bend < 0.0 ? 1.0 : 0.0}};
     };
-    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, estimate);
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, core::kSphericalAberration, s,
+                    screen, matching);
 }
 
 Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye,
-            const Given& given) {
+            const Given& given, const Matching& matching) {
     Outcome o;
     o.truth = trueError(c);
     const optics::Surface sphere(kDiameter, c.setup.radius());
@@ -203,16 +312,19 @@ Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye
     o.readings = {r.wider ? -r.maxDeformation : r.maxDeformation,
                   given.extent ? c.width : r.extent};
     // Spreading bands are "Bands Wider".
-    const auto estimate = [&](const std::vector<double>& v) -> double {
+    const ScreenReadings screen = [&](const std::vector<double>& v) -> core::Readings {
         const double shift = v[0], extent = clampFraction(v[1]);
-        return programEstimate(core::kIsolatedDefect, s,
-                               {{std::abs(shift), extent}, {shift < 0.0 ? 1.0 : 0.0}});
+        return {{std::abs(shift), extent}, {shift < 0.0 ? 1.0 : 0.0}};
+    };
+    const auto estimate = [&](const std::vector<double>& v) {
+        return programEstimate(core::kIsolatedDefect, s, screen(v));
     };
     o.estimate = estimate(o.readings);
     o.closerOrWider = r.wider;
     o.readable = true;
     finish(o);
     perturb(o, {eye.bands, eye.fraction}, estimate);
+    matchCase(o, core::kIsolatedDefect, s, screen, {eye.bands, eye.fraction}, matching);
     return o;
 }
 

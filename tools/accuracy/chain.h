@@ -50,12 +50,20 @@ struct EdgeCase {
     double depth = 0.25;
     double power = 2.0;
     Setup setup;
+    // The power of the shape the tester chooses on the screen ("Straight" 2, "Slight curve" 3,
+    // "Severe curve" 4); 0 for the true power, which only the family's own edges have.
+    double chosenPower = 0.0;
+
+    double enteredPower() const { return chosenPower > 0.0 ? chosenPower : power; }
 };
 
-// A conic of constant `conic` (0 sphere, -1 paraboloid).
+// A conic of constant `conic` (0 sphere, -1 paraboloid), with a height error growing as r⁶ that
+// stands `sixth` of the conic's own departure from its vertex sphere at the rim (0 for none; such
+// surfaces lie outside the spherical aberration estimate's family).
 struct AberrationCase {
     double conic = -1.0;
     Setup setup;
+    double sixth = 0.0;
 };
 
 enum class Profile { Cosine, Gaussian };
@@ -89,6 +97,34 @@ struct EyeErrors {
     double fraction = 0.02;
 };
 
+// The error whose traced picture, read the same way, gives back the readings (optics::match),
+// set beside the program's rough estimate.
+struct Matched {
+    bool tried = false; // the case was readable and a match was looked for
+    bool found = false;
+    std::string why; // when none was found
+    double W = 0.0;  // waves of wavefront
+    // With the eye's errors, where they were run for the match: the readings moved through
+    // `eyeLevels` evenly spaced offsets each, in every combination. The range of the matched
+    // errors, how many sets found none, the share of the sets within 20 % of the truth (a set
+    // with no match is not), and the rough estimate's share on the very same sets.
+    int eyeLevels = 0;
+    double eyeLow = 0.0, eyeHigh = 0.0;
+    int eyeUnmatched = 0;
+    double eyeShareWithin = 0.0;
+    double roughEyeShareWithin = 0.0;
+
+    bool eyeRun() const { return eyeLevels > 0; }
+};
+
+// How much matching a run does: none, the readings alone, or the readings and the eye's
+// variations of them at `eyeLevels` offsets per reading (0 for none). A match traces and reads
+// dozens of pictures, so the study spends it where it can.
+struct Matching {
+    bool method = false;
+    int eyeLevels = 0;
+};
+
 struct Outcome {
     bool readable = false;
     std::string problem;
@@ -106,6 +142,7 @@ struct Outcome {
     std::vector<double> readings; // in the order the estimate screen asks for them
     bool closerOrWider = false;   // "Closer at edge" or "Bands Wider"
     bool folded = false;          // the bands fold over a defect (DefectReading::folded)
+    Matched matched;
 
     double ratio() const { return estimate / truth; }
 };
@@ -118,12 +155,12 @@ struct Given {
 };
 
 Outcome run(const EdgeCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {});
+            const Given& given = {}, const Matching& matching = {});
 // Nothing is ever given for spherical aberration; the parameter keeps the three alike.
 Outcome run(const AberrationCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {});
+            const Given& given = {}, const Matching& matching = {});
 Outcome run(const DefectCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {});
+            const Given& given = {}, const Matching& matching = {});
 
 // Where a defect case's pictures can differ from the undisturbed ones.
 Window windowOf(const DefectCase& c);

@@ -30,8 +30,21 @@ QByteArray outcomeColumns(const Outcome& o, int readings) {
                 << fixed(o.eyeHigh, 4) << QString::number(o.refused);
     else
         columns << QString() << QString() << QString() << QString() << QString();
+    // The matched error, the eye's range for it where that was run, and why none was found.
+    const Matched& m = o.matched;
+    columns << (m.found ? fixed(m.W, 4) : QString())
+            << (m.found && m.eyeRun() ? fixed(m.eyeLow, 4) : QString())
+            << (m.found && m.eyeRun() ? fixed(m.eyeHigh, 4) : QString())
+            << (m.eyeRun() ? QString::number(m.eyeUnmatched) : QString())
+            << (m.tried && !m.found ? QStringLiteral("\"%1\"").arg(QString::fromStdString(m.why))
+                                    : QString());
     return columns.join(QLatin1Char(',')).toUtf8() + '\n';
 }
+
+// The CSV header of the columns outcomeColumns() writes after the readings.
+const char* const kOutcomeHeader = "truth,estimate,shown,eye_low,eye_high,eye_refused,matched,"
+                                   "matched_eye_low,matched_eye_high,matched_eye_unmatched,"
+                                   "no_match\n";
 
 QString percent(double share) {
     return QString::number(std::lround(100.0 * share)) + QStringLiteral("%");
@@ -96,15 +109,16 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray edgeCsv(const std::vector<EdgeRow>& rows) {
-    QByteArray csv = "start,depth_waves,power,focal_ratio,lines_per_inch,line_pairs,grating,"
-                     "problem,good_fraction,deviation_bands,band_width,truth,estimate,shown,"
-                     "eye_low,eye_high,eye_refused\n";
+    QByteArray csv = "start,depth_waves,power,entered_power,focal_ratio,lines_per_inch,line_pairs,"
+                     "grating,problem,good_fraction,deviation_bands,band_width,";
+    csv += kOutcomeHeader;
     for (const EdgeRow& r : rows) {
         const Outcome& o = r.o;
         const Setup& s = r.c.setup;
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,")
-                   .arg(fixed(r.c.start, 2), fixed(r.c.depth, 2), fixed(r.c.power, 0),
-                        fixed(s.focalRatio, 0), fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,")
+                   .arg(fixed(r.c.start, 2), fixed(r.c.depth, 2), fixed(r.c.power, 1),
+                        fixed(r.c.enteredPower(), 0), fixed(s.focalRatio, 0),
+                        fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
                         s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
                         QString::fromStdString(o.problem))
                    .toUtf8();
@@ -114,14 +128,15 @@ QByteArray edgeCsv(const std::vector<EdgeRow>& rows) {
 }
 
 QByteArray aberrationCsv(const std::vector<AberrationRow>& rows) {
-    QByteArray csv = "conic,focal_ratio,lines_per_inch,line_pairs,grating,problem,span,"
-                     "bend,truth,estimate,shown,eye_low,eye_high,eye_refused\n";
+    QByteArray csv = "conic,r6_share,focal_ratio,lines_per_inch,line_pairs,grating,problem,span,"
+                     "bend,";
+    csv += kOutcomeHeader;
     for (const AberrationRow& r : rows) {
         const Outcome& o = r.o;
         const Setup& s = r.c.setup;
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,")
-                   .arg(fixed(r.c.conic, 2), fixed(s.focalRatio, 0), fixed(s.linesPerInch, 0),
-                        fixed(s.linePairs, 0),
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,")
+                   .arg(fixed(r.c.conic, 2), fixed(r.c.sixth, 2), fixed(s.focalRatio, 0),
+                        fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
                         s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
                         QString::fromStdString(o.problem))
                    .toUtf8();
@@ -132,8 +147,8 @@ QByteArray aberrationCsv(const std::vector<AberrationRow>& rows) {
 
 QByteArray defectCsv(const std::vector<DefectRow>& rows) {
     QByteArray csv = "profile,height_waves,width,focal_ratio,lines_per_inch,line_pairs,grating,"
-                     "problem,folded,displacement_bands,extent,truth,estimate,shown,eye_low,"
-                     "eye_high,eye_refused\n";
+                     "problem,folded,displacement_bands,extent,";
+    csv += kOutcomeHeader;
     for (const DefectRow& r : rows) {
         const Outcome& o = r.o;
         const Setup& s = r.c.setup;
@@ -183,6 +198,72 @@ QString referenceRow(const AberrationCase& c, const Outcome& o) {
             : QString();
     return QStringLiteral("| conic %1 | %2 | %3 | %4 |")
         .arg(fixed(c.conic, 2), setupText(c.setup), readings, outcomeCells(o));
+}
+
+namespace {
+
+QString surfaceText(const EdgeCase& c) {
+    QString text = QStringLiteral("turned edge from %1, %2 wave deep, power %3")
+                       .arg(fixed(c.start, 2), fixed(c.depth, 2), QString::number(c.power, 'g', 3));
+    if (c.enteredPower() != c.power)
+        text += QStringLiteral(", entered as %1").arg(fixed(c.enteredPower(), 0));
+    return text;
+}
+
+QString surfaceText(const AberrationCase& c) {
+    QString text = QStringLiteral("conic %1").arg(fixed(c.conic, 2));
+    if (c.sixth != 0.0)
+        text += QStringLiteral(" with r⁶ %1 of its departure").arg(fixed(c.sixth, 2));
+    return text;
+}
+
+QString surfaceText(const DefectCase& c) {
+    return QStringLiteral("%1 %2 %3 wave, %4 of the diameter wide")
+        .arg(c.profile == Profile::Cosine ? QStringLiteral("cos²") : QStringLiteral("Gaussian"),
+             c.height > 0 ? QStringLiteral("hill") : QStringLiteral("hollow"),
+             fixed(std::abs(c.height), 2), fixed(c.width, 2));
+}
+
+template <typename Case> QString matchedRowOf(const Case& c, const Outcome& o) {
+    QString cells;
+    if (!o.readable)
+        cells = QStringLiteral("| %1 | %2 | |")
+                    .arg(fixed(o.truth, 3), QString::fromStdString(o.problem));
+    else if (!o.matched.found)
+        cells = QStringLiteral("| %1 | %2 | %3 |")
+                    .arg(fixed(o.truth, 3), fixed(o.estimate, 3),
+                         QString::fromStdString(o.matched.why));
+    else
+        cells = QStringLiteral("| %1 | %2 | %3 | %4")
+                    .arg(fixed(o.truth, 3), fixed(o.estimate, 3), fixed(o.matched.W, 3),
+                         fixed(o.matched.W / o.truth, 2));
+    return QStringLiteral("| %1 | %2 %3 |").arg(surfaceText(c), setupText(c.setup), cells);
+}
+
+} // namespace
+
+QString matchedRow(const EdgeCase& c, const Outcome& o) {
+    return matchedRowOf(c, o);
+}
+QString matchedRow(const AberrationCase& c, const Outcome& o) {
+    return matchedRowOf(c, o);
+}
+QString matchedRow(const DefectCase& c, const Outcome& o) {
+    return matchedRowOf(c, o);
+}
+
+std::vector<EdgeCase> referenceMatchedEdges() {
+    return {{0.8, 0.5, 4.0, Setup{4.0, 100.0, 4.0, true}},
+            {0.8, 0.5, 5.0, Setup{6.0, 100.0, 6.0, true}, chosenPower(5.0)}};
+}
+
+std::vector<AberrationCase> referenceMatchedAberrations() {
+    return {{-1.0, Setup{5.0, 100.0, 4.0, true}}, {-1.0, Setup{6.0, 100.0, 6.0, true}, 0.3}};
+}
+
+std::vector<DefectCase> referenceMatchedDefects() {
+    return {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
+            {Profile::Gaussian, 0.25, 0.1, Setup{5.0, 100.0, 10.0, true}}};
 }
 
 QString referenceRow(const DefectCase& c, const Outcome& o) {
@@ -376,6 +457,89 @@ template <typename Row> Cut cutOf(const std::vector<Row>& rows) {
     return c;
 }
 
+// The matched error of each group beside the rough estimate.
+QString matchTable(const QString& groupHeader,
+                   const std::vector<std::pair<QString, MatchSummary>>& groups) {
+    QString t = QStringLiteral(
+                    "| %1 | read | matched | rough: median | rough: within ± 20% | matched: "
+                    "median | matched: middle 80% | matched: within ± 20% | eye's errors run "
+                    "on | rough: within ± 20% with the eye's errors | matched: within ± 20% with "
+                    "the eye's errors | matched: all readings off, worst |\n")
+                    .arg(groupHeader);
+    t += QStringLiteral("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [label, m] : groups) {
+        if (m.readable == 0) {
+            t += QStringLiteral("| %1 | 0 | | | | | | | | | | |\n").arg(label);
+            continue;
+        }
+        const bool eye = m.eyeCases > 0;
+        t += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | ")
+                 .arg(label)
+                 .arg(m.readable)
+                 .arg(m.found)
+                 .arg(fixed(m.roughMedian, 2), percent(m.roughWithin),
+                      m.found ? fixed(m.median, 2) : QString(),
+                      m.found ? QStringLiteral("%1 to %2").arg(fixed(m.low, 2), fixed(m.high, 2))
+                              : QString(),
+                      percent(m.within),
+                      eye ? (m.eyeLevels > 0
+                                 ? QStringLiteral("%1, %2 offsets").arg(m.eyeCases).arg(m.eyeLevels)
+                                 : QStringLiteral("%1, as above").arg(m.eyeCases))
+                          : QString());
+        t += QStringLiteral("%1 | %2 | %3 |\n")
+                 .arg(eye ? percent(m.roughEyeShare) : QString(),
+                      eye ? percent(m.eyeShare) : QString(),
+                      eye && m.found ? fixed(m.eyeSpread, 2) : QString());
+    }
+    return t;
+}
+
+template <typename Row, typename Keep>
+MatchSummary matchWhere(const std::vector<Row>& rows, Keep keep) {
+    std::vector<const Outcome*> outcomes;
+    for (const Row& r : rows)
+        if (keep(r))
+            outcomes.push_back(&r.o);
+    return summarizeMatch(outcomes);
+}
+
+template <typename Row> MatchSummary matchOfAll(const std::vector<Row>& rows) {
+    return matchWhere(rows, [](const Row&) { return true; });
+}
+
+// Why no match was found, most frequent first, over readable cases of several sweeps.
+void countUnmatched(std::vector<std::pair<QString, int>>& counts, const Outcome& o) {
+    if (!o.readable || o.truth == 0.0 || !o.matched.tried || o.matched.found)
+        return;
+    const QString why = QString::fromStdString(o.matched.why);
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == why; });
+    if (it == counts.end())
+        counts.push_back({why, 1});
+    else
+        ++it->second;
+}
+
+QString unmatchedText(std::vector<std::pair<QString, int>> counts) {
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [why, count] : counts)
+        parts << QStringLiteral("\"%1\" (%2)").arg(why).arg(count);
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral("; "));
+}
+
+QString planText(const QString& family, const EyeMatchPlan& plan) {
+    const QString part = plan.every == 1
+                             ? QStringLiteral("every case")
+                             : QStringLiteral("every %1th case of the sweep").arg(plan.every);
+    QString text =
+        QStringLiteral("%1: %2, %3 offsets per reading").arg(family, part).arg(plan.levels);
+    if (plan.methodEvery == 2)
+        text += QStringLiteral(" (the readings alone matched on every other case)");
+    return text;
+}
+
 } // namespace
 
 void writeStudy(const Results& r, const QString& docsFolder) {
@@ -395,6 +559,8 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     writeFile(out.filePath(QStringLiteral("aberration.csv")), aberrationCsv(r.aberrations));
     writeFile(out.filePath(QStringLiteral("defect.csv")), defectCsv(r.defects));
     writeFile(out.filePath(QStringLiteral("defect-gaussian.csv")), defectCsv(r.gaussians));
+    writeFile(out.filePath(QStringLiteral("turned-edge-other-powers.csv")), edgeCsv(r.otherEdges));
+    writeFile(out.filePath(QStringLiteral("aberration-r6.csv")), aberrationCsv(r.otherAberrations));
 
     const ReadingRules rules;
     const EyeErrors eye;
@@ -508,6 +674,52 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     const std::vector<Factor> defectFactors = setupFactors(r.defects);
     const Cut edgeCut = cutOf(r.edges), saCut = cutOf(aberrations), defectCut = cutOf(r.defects);
 
+    // The matched error, inside the families and outside them.
+    const auto matchedPower = [&](const std::vector<EdgeRow>& rows, double power) {
+        return matchWhere(rows, [&](const EdgeRow& e) { return e.c.power == power; });
+    };
+    const MatchSummary mEdge2 = matchedPower(r.edges, 2.0), mEdge3 = matchedPower(r.edges, 3.0),
+                       mEdge4 = matchedPower(r.edges, 4.0);
+    const MatchSummary mEdge = matchOfAll(r.edges), mSa = matchOfAll(aberrations),
+                       mDefect = matchOfAll(r.defects);
+    const MatchSummary mSa3 =
+        matchWhere(aberrations, [](const AberrationRow& a) { return a.c.setup.linePairs == 3.0; });
+    const MatchSummary mDefectClean =
+        matchWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; });
+    const MatchSummary mDefectFolded =
+        matchWhere(r.defects, [](const DefectRow& d) { return d.o.folded; });
+    std::vector<const Outcome*> insideAll, outsideAll;
+    for (const EdgeRow& e : r.edges)
+        insideAll.push_back(&e.o);
+    for (const AberrationRow& a : aberrations)
+        insideAll.push_back(&a.o);
+    for (const DefectRow& d : r.defects)
+        insideAll.push_back(&d.o);
+    for (const EdgeRow& e : r.otherEdges)
+        outsideAll.push_back(&e.o);
+    for (const DefectRow& d : r.gaussians)
+        outsideAll.push_back(&d.o);
+    for (const AberrationRow& a : r.otherAberrations)
+        outsideAll.push_back(&a.o);
+    const MatchSummary mInside = summarizeMatch(insideAll), mOutside = summarizeMatch(outsideAll);
+    const MatchSummary mOtherEdge = matchOfAll(r.otherEdges), mGaussian = matchOfAll(r.gaussians),
+                       mSixth = matchOfAll(r.otherAberrations);
+    const auto otherPower = [&](double power) {
+        return std::pair{QStringLiteral("power %1, entered as \"%2\"")
+                             .arg(QString::number(power, 'g', 3), shapeName(chosenPower(power))),
+                         matchedPower(r.otherEdges, power)};
+    };
+    const auto sixthShare = [&](double sixth) {
+        return matchWhere(r.otherAberrations,
+                          [=](const AberrationRow& a) { return a.c.sixth == sixth; });
+    };
+    std::vector<std::pair<QString, int>> unmatchedInside, unmatchedOutside;
+    for (const Outcome* o : insideAll)
+        countUnmatched(unmatchedInside, *o);
+    for (const Outcome* o : outsideAll)
+        countUnmatched(unmatchedOutside, *o);
+    const MatchPlans plans = matchPlans();
+
     QString md;
     md += QStringLiteral(
         "# How far the three estimates can be trusted\n\n"
@@ -518,8 +730,10 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         "```sh\n"
         "cmake -S . -B build && cmake --build build --target accuracy_docs\n"
         "```\n\n"
-        "It builds and runs `accuracy_study docs` (from `tools/accuracy/`), which takes well "
-        "under a minute. Every number on this page comes from that run, and a second run "
+        "It builds and runs `accuracy_study docs` (from `tools/accuracy/`), which takes about "
+        "seven minutes on a free core, most of it finding the matched errors. Every number on this "
+        "page "
+        "comes from that run, and a second run "
         "writes the same bytes: `git status` afterwards shows nothing changed.\n\n"
         "The help book's Accuracy page says that users can expect better than ± 20% in simple "
         "near-spherical cases, falling off quickly as surfaces depart from spheres. This study "
@@ -578,8 +792,20 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "- **What the program shows.** Below one wave the program cuts the surface error "
               "to one significant digit, without rounding: 0.39 shows as 0.3. That cut alone "
               "costs more than 20% in %1 of the turned edges, %2 of the conics and %3 of the "
-              "defects.\n\n")
+              "defects.\n")
               .arg(percent(edgeCut.costlier), percent(saCut.costlier), percent(defectCut.costlier));
+    md += QStringLiteral(
+              "- **The matched error.** The error whose own traced picture, read the same way, "
+              "gives back the readings is within ± 20% of the truth in %1 of the readable "
+              "turned edges, %2 of the conics and %3 of the defects, against %4, %5 and %6 for "
+              "the rough estimates: %7 of all the readable surfaces of the estimates' families "
+              "and %8 of those outside them (other edge powers, a Gaussian bump, an r⁶ term). "
+              "With the eye's errors it is %9 and %10. See [The matched error](#the-matched-"
+              "error).\n\n")
+              .arg(percent(mEdge.within), percent(mSa.within), percent(mDefect.within),
+                   percent(edgeAll.within), percent(saAll.within), percent(defectAll.within),
+                   percent(mInside.within), percent(mOutside.within), percent(mInside.eyeShare))
+              .arg(percent(mOutside.eyeShare));
 
     // ------------------------------------------------------------ Advice
     md += QStringLiteral("## What this means at the mirror\n\n");
@@ -875,6 +1101,97 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += image(QStringLiteral("estimate-against-truth.png"),
                 QStringLiteral("Estimate against truth for every readable case"));
 
+    // ------------------------------------------------------------ Matched
+    md += QStringLiteral(
+        "## The matched error\n\n"
+        "The program can also look for the error of an estimate's own family whose "
+        "traced picture, read as the help teaches, gives back the tester's readings: a "
+        "turned edge from the good fraction with the chosen shape's power, the conic whose "
+        "departure at the rim is the error, a cos² hill or hollow of the entered extent. "
+        "The search starts from the rough estimate and also moves the family's shape "
+        "(the edge's start, the defect's width, the number of bands) until the picture "
+        "gives back the good fraction, the extent or the band width as well. Here it is "
+        "given the very readings the rough estimate was given, so the two columns compare "
+        "the methods alone; the eye's errors are then added as for the rough estimate.\n\n"
+        "**Inside the families**, where the surface is one the search can draw:\n\n");
+    md += matchTable(QStringLiteral("surfaces"),
+                     {{QStringLiteral("Turned edge, \"Straight\""), mEdge2},
+                      {QStringLiteral("Turned edge, \"Slight curve\""), mEdge3},
+                      {QStringLiteral("Turned edge, \"Severe curve\""), mEdge4},
+                      {QStringLiteral("Spherical aberration"), mSa},
+                      {QStringLiteral("Spherical aberration, 3 line pairs"), mSa3},
+                      {QStringLiteral("Isolated defect, bands bend"), mDefectClean},
+                      {QStringLiteral("Isolated defect, bands fold"), mDefectFolded},
+                      {QStringLiteral("all three families"), mInside}});
+    md += QStringLiteral(
+              "\n**Outside the families**, where it cannot: turned edges of power 1.5, 2.5 and "
+              "5 (%1 cases; f/4, f/6 and f/8, 100 lines per inch, 4, 6 and 8 line pairs, inside "
+              "and outside, starts 0.7 to 0.9, depths 0.1 to 1 wave), entered with the shape a "
+              "tester would pick from the help's three pictures: \"Straight\" for 1.5, whose "
+              "band end kinks at the start and then runs nearly straight; \"Slight curve\" for "
+              "2.5, whose band end curves, closer in form to that picture than to a straight "
+              "slant; \"Severe curve\" for 5, which hooks. The Gaussian bumps of the defect "
+              "section, read as a cos² defect (%2 cases). Conics of −0.5 and −1 with an r⁶ "
+              "term adding or taking away 30% of their departure at the rim, read as spherical "
+              "aberration (%3 cases, the same set-ups as the edges). The truth is defined as "
+              "for the families: the edge's depth, the bump's height, the rim's departure from "
+              "the vertex sphere. Every case, with its matched error, is in the CSV files "
+              "(`turned-edge-other-powers.csv`, `aberration-r6.csv` and the families' own).\n\n")
+              .arg(r.otherEdges.size())
+              .arg(r.gaussians.size())
+              .arg(r.otherAberrations.size());
+    md += matchTable(QStringLiteral("surfaces"),
+                     {otherPower(1.5),
+                      otherPower(2.5),
+                      otherPower(5.0),
+                      {QStringLiteral("Gaussian hill or hollow as a cos² defect"), mGaussian},
+                      {QStringLiteral("conic with r⁶ adding 30%"), sixthShare(0.3)},
+                      {QStringLiteral("conic with r⁶ taking 30%"), sixthShare(-0.3)},
+                      {QStringLiteral("all outside"), mOutside}});
+    md += QStringLiteral(
+              "\n*Read* counts the readable cases that were matched, *matched* those where a "
+              "match was found; a case with no match counts as outside ± 20%. The rough "
+              "estimate's columns are on the same cases. *Middle 80%* is of matched / truth. "
+              "A match traces and reads some dozens of pictures (a few milliseconds for a "
+              "conic, some tens for an edge, a few hundred for a defect), so the eye's errors "
+              "were run for the match on part of the cases only, with the rough estimate "
+              "recomputed on the very same moved readings for the two *with the eye's errors* "
+              "columns: %1. Three offsets per reading are the "
+              "two ends of the eye's error and no error.\n\n")
+              .arg(QStringList{planText(QStringLiteral("turned edges"), plans.edges),
+                               planText(QStringLiteral("conics"), plans.aberrations),
+                               planText(QStringLiteral("defects"), plans.defects),
+                               planText(QStringLiteral("Gaussian bumps"), plans.gaussians),
+                               planText(QStringLiteral("other edge powers"), plans.otherEdges),
+                               planText(QStringLiteral("conics with r⁶"), plans.otherAberrations)}
+                       .join(QStringLiteral("; ")));
+    md += QStringLiteral(
+              "**Against the goals** of within ± 20% in 90% of the readable cases inside the "
+              "families and 70% outside them, method alone: %1 inside (turned edges %2, "
+              "spherical aberration %3, defects %4, where the rough estimates reach %5, %6 and "
+              "%7) and %8 outside (other edge powers %9, Gaussian bumps %10, r⁶ terms %11). "
+              "With the eye's errors the matched error lands within ± 20% in %12 of the moved "
+              "readings inside and %13 outside, against %14 and %15 for the rough estimate on "
+              "the same readings.\n\n")
+              .arg(percent(mInside.within), percent(mEdge.within), percent(mSa.within),
+                   percent(mDefect.within), percent(edgeAll.within), percent(saAll.within),
+                   percent(defectAll.within), percent(mOutside.within), percent(mOtherEdge.within))
+              .arg(percent(mGaussian.within), percent(mSixth.within), percent(mInside.eyeShare),
+                   percent(mOutside.eyeShare), percent(mInside.roughEyeShare),
+                   percent(mOutside.roughEyeShare));
+    md += QStringLiteral(
+              "Inside the families this is close to a closed loop: the reader that took the "
+              "readings off the true surface's picture also reads the pictures the search "
+              "draws, so what is left is the search's own precision and the family's shape "
+              "standing in for the true one (a defect's extent for its width, the good "
+              "fraction for the edge's start, the reference band width for the grating's "
+              "place). It shows that the search gives back what it should, not that a real eye "
+              "reads as this reader does. Outside the families the picture the search draws "
+              "can only resemble the true one, and the error it finds is the family's error "
+              "that reads the same.\n\n"
+              "No match was found inside the families for: %1. Outside them: %2.\n\n")
+              .arg(unmatchedText(unmatchedInside), unmatchedText(unmatchedOutside));
+
     // ------------------------------------------------------------ Set-up
     md += QStringLiteral(
         "## Which set-up gives the best estimates\n\n"
@@ -939,6 +1256,17 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         md += referenceRow(c, run(c)) + QStringLiteral("\n");
     for (const DefectCase& c : referenceDefects())
         md += referenceRow(c, run(c)) + QStringLiteral("\n");
+    md += QStringLiteral("\nThe matched error of a few cases, inside the families and outside "
+                         "them, run again the same way:\n\n"
+                         "| surface | set-up | truth | estimate | matched | matched / truth |\n"
+                         "|---|---|---:|---:|---:|---:|\n");
+    const Matching methodAlone{.method = true};
+    for (const EdgeCase& c : referenceMatchedEdges())
+        md += matchedRow(c, run(c, {}, {}, {}, methodAlone)) + QStringLiteral("\n");
+    for (const AberrationCase& c : referenceMatchedAberrations())
+        md += matchedRow(c, run(c, {}, {}, {}, methodAlone)) + QStringLiteral("\n");
+    for (const DefectCase& c : referenceMatchedDefects())
+        md += matchedRow(c, run(c, {}, {}, {}, methodAlone)) + QStringLiteral("\n");
     md += QStringLiteral("\n");
 
     // ------------------------------------------------------------ Closing note
@@ -1016,6 +1344,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "- Only one mirror diameter (%5 mm), defects at the centre only, and turned "
               "edges and defects on spheres only; no astigmatism, no zones, no turned edge on "
               "a paraboloid.\n"
+              "- The matched error inside the families is nearly a closed loop (see The "
+              "matched error): it is only as good as the reader is a model of the tester's "
+              "eye. Outside them it was tried on three kinds of surface only.\n"
               "- The truths are the definitions above. Spherical aberration against the "
               "vertex sphere is not the correction against the best-fitting sphere that "
               "opticians often quote; a defect's truth is its height, whatever its profile.\n")

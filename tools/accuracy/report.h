@@ -15,6 +15,17 @@ namespace accuracy {
 QString fixed(double value, int decimals);
 QString percent(double share);
 
+// The reference cases whose matched error the study prints, one line each, so that a test can
+// run the same match on them and find the same line: a "Severe curve" edge, where the rough
+// estimate is furthest off, and an edge of power 5; a paraboloid, and one with an r⁶ term; a
+// cos² hill, and a Gaussian one.
+std::vector<EdgeCase> referenceMatchedEdges();
+std::vector<AberrationCase> referenceMatchedAberrations();
+std::vector<DefectCase> referenceMatchedDefects();
+QString matchedRow(const EdgeCase& c, const Outcome& o);
+QString matchedRow(const AberrationCase& c, const Outcome& o);
+QString matchedRow(const DefectCase& c, const Outcome& o);
+
 // A markdown table of summaries, one row per group, in the order the groups are first met.
 struct Group {
     QString label;

@@ -1,7 +1,9 @@
 #include "study.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace accuracy {
 
@@ -28,6 +30,32 @@ const std::vector<double> kGratings = {50.0, 100.0, 200.0}; // line pairs per in
 
 const std::vector<double> kGaussianHeights = {0.1, 0.25, 0.5, 1.0};
 const std::vector<double> kGaussianWidths = {0.05, 0.1, 0.2};
+
+// Edges outside the family's powers, and conics with an r⁶ term of either sign.
+const std::vector<double> kOtherEdgePowers = {1.5, 2.5, 5.0};
+const std::vector<double> kOtherEdgeStarts = {0.7, 0.8, 0.9};
+const std::vector<double> kOtherEdgeDepths = {0.1, 0.25, 0.5, 1.0};
+const std::vector<double> kOtherConics = {-0.5, -1.0};
+const std::vector<double> kSixths = {-0.3, 0.3};
+const std::vector<double> kOtherFocalRatios = {4.0, 6.0, 8.0};
+const std::vector<double> kOtherLinePairs = {4.0, 6.0, 8.0};
+
+// A match traces and reads some dozens of pictures: a few milliseconds for a conic, some tens
+// for an edge and a few hundred for a defect. The eye's errors multiply that by the number of
+// moved sets, so for edges and defects they are run on an evenly spread part of each sweep (a
+// step prime to the sweep's own steps, or twice one), with three offsets per reading; the
+// defects are matched on every other case even without them.
+const MatchPlans kPlans{.edges = {11, 3, 1},
+                        .aberrations = {1, 5, 1},
+                        .defects = {46, 3, 2},
+                        .gaussians = {6, 3, 1},
+                        .otherEdges = {5, 3, 1},
+                        .otherAberrations = {1, 5, 1}};
+
+Matching matchingFor(const EyeMatchPlan& plan, std::size_t index) {
+    return {.method = index % std::size_t(plan.methodEvery) == 0,
+            .eyeLevels = index % std::size_t(plan.every) == 0 ? plan.levels : 0};
+}
 
 template <typename Row> std::vector<const Outcome*> outcomesOf(const std::vector<Row>& rows) {
     std::vector<const Outcome*> out;
@@ -100,8 +128,72 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
     return s;
 }
 
+MatchPlans matchPlans() {
+    return kPlans;
+}
+
+double chosenPower(double power) {
+    // A power near 2 or below runs the band's end off in a slant ("Straight"); from 2.5 the end
+    // visibly curves, closer in form to "Slight curve"'s than to a straight slant; far beyond 4
+    // it hooks ("Severe curve").
+    return power < 2.25 ? 2.0 : power < 3.5 ? 3.0 : 4.0;
+}
+
+MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes) {
+    MatchSummary s;
+    std::vector<double> rough, matched, spreads;
+    int roughWithin = 0, within = 0;
+    for (const Outcome* o : outcomes) {
+        if (!o->readable || o->truth == 0.0 || !o->matched.tried)
+            continue;
+        ++s.readable;
+        rough.push_back(o->ratio());
+        roughWithin += withinTwenty(o->ratio());
+        const Matched& m = o->matched;
+        if (m.found) {
+            ++s.found;
+            const double ratio = m.W / o->truth;
+            matched.push_back(ratio);
+            within += withinTwenty(ratio);
+            if (m.eyeRun())
+                spreads.push_back(std::max(std::abs(m.eyeLow / o->truth - ratio),
+                                           std::abs(m.eyeHigh / o->truth - ratio)));
+        }
+        if (m.eyeRun()) {
+            ++s.eyeCases;
+            // Families run with different offsets leave the pooled count without one.
+            s.eyeLevels = s.eyeCases == 1 || s.eyeLevels == m.eyeLevels ? m.eyeLevels : -1;
+            s.eyeShare += m.eyeShareWithin;
+            s.roughEyeShare += m.roughEyeShareWithin;
+        }
+    }
+    if (s.readable == 0)
+        return s;
+    std::sort(rough.begin(), rough.end());
+    std::sort(matched.begin(), matched.end());
+    std::sort(spreads.begin(), spreads.end());
+    s.roughMedian = quantile(rough, 0.5);
+    s.roughWithin = double(roughWithin) / s.readable;
+    s.median = quantile(matched, 0.5);
+    s.low = quantile(matched, 0.1);
+    s.high = quantile(matched, 0.9);
+    s.within = double(within) / s.readable;
+    s.eyeSpread = quantile(spreads, 0.5);
+    if (s.eyeCases > 0) {
+        s.eyeShare /= s.eyeCases;
+        s.roughEyeShare /= s.eyeCases;
+    }
+    return s;
+}
+
 Results runStudy() {
     Results r;
+    // Progress on the terminal: the run takes minutes.
+    const auto started = std::chrono::steady_clock::now();
+    const auto done = [&](const char* what, std::size_t cases) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "accuracy_study: %zu %s after %.0f s\n", cases, what, elapsed.count());
+    };
     for (double focalRatio : kEdgeFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kEdgeLinePairs)
@@ -111,16 +203,24 @@ Results runStudy() {
                             for (double depth : kEdgeDepths) {
                                 const EdgeCase c{start, depth, power,
                                                  Setup{focalRatio, lpi, pairs, inside}};
-                                r.edges.push_back({c, run(c)});
+                                if (r.edges.size() % 240 == 0)
+                                    done("turned edges", r.edges.size());
+                                r.edges.push_back(
+                                    {c, run(c, {}, {}, {},
+                                            matchingFor(kPlans.edges, r.edges.size()))});
                             }
+    done("turned edges", r.edges.size());
     for (double focalRatio : kAberrationFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kAberrationLinePairs)
                 for (bool inside : {true, false})
                     for (double conic : kConics) {
                         const AberrationCase c{conic, Setup{focalRatio, lpi, pairs, inside}};
-                        r.aberrations.push_back({c, run(c)});
+                        r.aberrations.push_back(
+                            {c, run(c, {}, {}, {},
+                                    matchingFor(kPlans.aberrations, r.aberrations.size()))});
                     }
+    done("conics", r.aberrations.size());
     for (double focalRatio : kDefectFocalRatios)
         for (double lpi : kGratings)
             for (double pairs : kDefectLinePairs)
@@ -130,8 +230,13 @@ Results runStudy() {
                             for (double height : kDefectHeights) {
                                 const DefectCase c{Profile::Cosine, sign * height, width,
                                                    Setup{focalRatio, lpi, pairs, inside}};
-                                r.defects.push_back({c, run(c)});
+                                if (r.defects.size() % 240 == 0)
+                                    done("defects", r.defects.size());
+                                r.defects.push_back(
+                                    {c, run(c, {}, {}, {},
+                                            matchingFor(kPlans.defects, r.defects.size()))});
                             }
+    done("defects", r.defects.size());
     for (double pairs : {10.0, 20.0})
         for (bool inside : {true, false})
             for (double width : kGaussianWidths)
@@ -139,8 +244,38 @@ Results runStudy() {
                     for (double height : kGaussianHeights) {
                         const DefectCase c{Profile::Gaussian, sign * height, width,
                                            Setup{5.0, 100.0, pairs, inside}};
-                        r.gaussians.push_back({c, run(c)});
+                        r.gaussians.push_back(
+                            {c, run(c, {}, {}, {},
+                                    matchingFor(kPlans.gaussians, r.gaussians.size()))});
                     }
+    done("Gaussian bumps", r.gaussians.size());
+    for (double focalRatio : kOtherFocalRatios)
+        for (double pairs : kOtherLinePairs)
+            for (bool inside : {true, false})
+                for (double power : kOtherEdgePowers)
+                    for (double start : kOtherEdgeStarts)
+                        for (double depth : kOtherEdgeDepths) {
+                            const EdgeCase c{start, depth, power,
+                                             Setup{focalRatio, 100.0, pairs, inside},
+                                             chosenPower(power)};
+                            r.otherEdges.push_back(
+                                {c, run(c, {}, {}, {},
+                                        matchingFor(kPlans.otherEdges, r.otherEdges.size()))});
+                        }
+    done("other edges", r.otherEdges.size());
+    for (double focalRatio : kOtherFocalRatios)
+        for (double pairs : kOtherLinePairs)
+            for (bool inside : {true, false})
+                for (double conic : kOtherConics)
+                    for (double sixth : kSixths) {
+                        const AberrationCase c{conic, Setup{focalRatio, 100.0, pairs, inside},
+                                               sixth};
+                        r.otherAberrations.push_back(
+                            {c,
+                             run(c, {}, {}, {},
+                                 matchingFor(kPlans.otherAberrations, r.otherAberrations.size()))});
+                    }
+    done("conics with r⁶", r.otherAberrations.size());
 
     // The same readings under other rules, on a part of each sweep.
     const auto variant = [&](const QString& family, const QString& rule, const auto& rows,
@@ -229,6 +364,8 @@ Results runStudy() {
         variant(defect, QStringLiteral("grating not nudged: band 0 stays centred"), r.defects,
                 defectPart, rules, {});
     }
+    done("cases in all", r.edges.size() + r.aberrations.size() + r.defects.size() +
+                             r.gaussians.size() + r.otherEdges.size() + r.otherAberrations.size());
     return r;
 }
 

@@ -41,6 +41,35 @@ struct Summary {
 
 Summary summarize(const std::vector<const Outcome*>& outcomes);
 
+// The matched error of a set of cases beside the rough estimate, on the readable cases where a
+// match was looked for. Ratios are to the truth; "within" means within ± 20 %, and a case with
+// no match is not.
+struct MatchSummary {
+    int readable = 0;
+    int found = 0;
+    double roughMedian = 0.0, roughWithin = 0.0;
+    double median = 0.0, low = 0.0, high = 0.0; // of the matched ones: median, 10th, 90th
+    double within = 0.0;
+    // Where the eye's errors were run for the match: how many cases, the median largest change
+    // of matched / truth, and the mean share of the moved readings within ± 20 %, matched and
+    // rough on the same sets.
+    int eyeCases = 0;
+    int eyeLevels = 0; // offsets per reading; -1 where the cases were run with different ones
+    double eyeSpread = 0.0;
+    double eyeShare = 0.0, roughEyeShare = 0.0;
+};
+
+MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes);
+
+// How much of a family's sweep the study matches: every `methodEvery`-th case (1: all) on its
+// readings alone, and every `every`-th (a multiple of it) with the eye's errors too, each
+// reading through `levels` offsets.
+struct EyeMatchPlan {
+    int every = 1;
+    int levels = 5;
+    int methodEvery = 1;
+};
+
 // One sensitivity run: a family's subset read under changed rules.
 struct Variant {
     QString family;
@@ -53,6 +82,10 @@ struct Results {
     std::vector<AberrationRow> aberrations;
     std::vector<DefectRow> defects;
     std::vector<DefectRow> gaussians;
+    // Surfaces outside the estimates' families: edges of other powers, entered as the shape a
+    // tester would pick from the help's pictures, and conics with an r⁶ term.
+    std::vector<EdgeRow> otherEdges;
+    std::vector<AberrationRow> otherAberrations;
     // Part of the turned edges again, with the true start given and the band end read on the
     // rim itself: what is left is the formula's own error.
     std::vector<EdgeRow> idealEdges;
@@ -60,6 +93,15 @@ struct Results {
 };
 
 Results runStudy();
+
+// The plans runStudy() follows, for the write-up to say what was done.
+struct MatchPlans {
+    EyeMatchPlan edges, aberrations, defects, gaussians, otherEdges, otherAberrations;
+};
+MatchPlans matchPlans();
+
+// The shape a tester picks for an edge of `power` from the help's three pictures.
+double chosenPower(double power);
 
 // Writes accuracy.md into `docsFolder` and the figures and CSV files into its accuracy/ folder.
 void writeStudy(const Results& results, const QString& docsFolder);

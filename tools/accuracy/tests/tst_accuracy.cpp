@@ -2,6 +2,7 @@
 // (trace, read, estimate) against the rows the study publishes.
 
 #include "chain.h"
+#include "report.h"
 #include "study.h"
 
 #include <QFile>
@@ -52,8 +53,12 @@ private slots:
     void turnedEdgeStartIsFound();
     void defectDisplacementFollowsSlope_data();
     void defectDisplacementFollowsSlope();
+    void sixthPowerTermIsItsShareOfTheTruth_data();
+    void sixthPowerTermIsItsShareOfTheTruth();
     void wholeChainReproducesPublishedRows_data();
     void wholeChainReproducesPublishedRows();
+    void matchedErrorReproducesPublishedRows_data();
+    void matchedErrorReproducesPublishedRows();
 };
 
 void AccuracyTest::sphereShowsStraightBands_data() {
@@ -182,6 +187,35 @@ void AccuracyTest::defectDisplacementFollowsSlope() {
     QCOMPARE_LE(r.extent, defect.width);
 }
 
+void AccuracyTest::sixthPowerTermIsItsShareOfTheTruth_data() {
+    QTest::addColumn<double>("conic");
+    QTest::addColumn<double>("sixth");
+    QTest::newRow("paraboloid, r⁶ adding 30%") << -1.0 << 0.3;
+    QTest::newRow("conic -0.5, r⁶ taking 30%") << -0.5 << -0.3;
+}
+
+void AccuracyTest::sixthPowerTermIsItsShareOfTheTruth() {
+    QFETCH(double, conic);
+    QFETCH(double, sixth);
+    const Setup setup{6.0, 100.0, 6.0, true};
+    const AberrationCase plain{conic, setup}, withSixth{conic, setup, sixth};
+    QCOMPARE_LT(std::abs(trueError(withSixth) / trueError(plain) - (1.0 + sixth)), 1e-12);
+
+    // The added height error is the share of the conic's rim departure at the rim, grows as r⁶
+    // inside it, and its slope is the height's own.
+    const optics::Surface s = surfaceOf(withSixth);
+    const double a = kDiameter / 2.0;
+    const double atRim = trueError(plain) * kWavelength / 2.0 * sixth;
+    QCOMPARE_LT(std::abs(s.error(a, 0.0) / atRim - 1.0), 1e-9);
+    QCOMPARE_LT(std::abs(s.error(0.0, 0.5 * a) / atRim - std::pow(0.5, 6)), 1e-9);
+    const double x = 0.6 * a, y = -0.5 * a, h = 1e-4;
+    const optics::Slope slope = s.errorSlope(x, y);
+    const double dx = (s.error(x + h, y) - s.error(x - h, y)) / (2.0 * h);
+    const double dy = (s.error(x, y + h) - s.error(x, y - h)) / (2.0 * h);
+    QCOMPARE_LT(std::abs(slope.dx - dx), 1e-6 * std::abs(dx) + 1e-15);
+    QCOMPARE_LT(std::abs(slope.dy - dy), 1e-6 * std::abs(dy) + 1e-15);
+}
+
 void AccuracyTest::wholeChainReproducesPublishedRows_data() {
     QTest::addColumn<QString>("row");
     // The study's reference cases, run here again from the surface up.
@@ -200,6 +234,32 @@ void AccuracyTest::wholeChainReproducesPublishedRows_data() {
 }
 
 void AccuracyTest::wholeChainReproducesPublishedRows() {
+    QFETCH(QString, row);
+    static const QString text = studyText();
+    QVERIFY2(!text.isEmpty(), "cannot read the published study");
+    QVERIFY2(text.contains(QLatin1Char('\n') + row + QLatin1Char('\n')),
+             qPrintable(QStringLiteral("not published: ") + row));
+}
+
+void AccuracyTest::matchedErrorReproducesPublishedRows_data() {
+    QTest::addColumn<QString>("row");
+    // Inside the families and outside them, the matched error found again from the surface up.
+    const Matching methodAlone{.method = true};
+    const EdgeCase edges[] = {{0.8, 0.5, 4.0, Setup{4.0, 100.0, 4.0, true}},
+                              {0.8, 0.5, 5.0, Setup{6.0, 100.0, 6.0, true}, 4.0}};
+    const AberrationCase conics[] = {{-1.0, Setup{5.0, 100.0, 4.0, true}},
+                                     {-1.0, Setup{6.0, 100.0, 6.0, true}, 0.3}};
+    const DefectCase defects[] = {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
+                                  {Profile::Gaussian, 0.25, 0.1, Setup{5.0, 100.0, 10.0, true}}};
+    for (const EdgeCase& c : edges)
+        QTest::newRow("turned edge") << matchedRow(c, run(c, {}, {}, {}, methodAlone));
+    for (const AberrationCase& c : conics)
+        QTest::newRow("spherical aberration") << matchedRow(c, run(c, {}, {}, {}, methodAlone));
+    for (const DefectCase& c : defects)
+        QTest::newRow("isolated defect") << matchedRow(c, run(c, {}, {}, {}, methodAlone));
+}
+
+void AccuracyTest::matchedErrorReproducesPublishedRows() {
     QFETCH(QString, row);
     static const QString text = studyText();
     QVERIFY2(!text.isEmpty(), "cannot read the published study");
