@@ -128,7 +128,11 @@ instructions() { # platform mode -> instructions of the whole run, in the progra
     read -r -a command <<<"$(command_of "$2")"
     "${display_env[@]}" QT_QPA_PLATFORM="$1" valgrind --tool=callgrind \
         --callgrind-out-file="$work/callgrind.$1.$2" "${command[@]}" >/dev/null 2>"$work/valgrind.$1.$2"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.$1.$2"
+    # Only the program's own process: on X a child it forks (the session bus's autolaunch, where
+    # no bus runs) reports its own count first, which starts with the parent's up to the fork.
+    local pid
+    pid=$(sed -n '1s/^==\([0-9]*\)==.*/\1/p' "$work/valgrind.$1.$2")
+    sed -n "s/^==$pid== Collected : \([0-9]*\).*/\1/p" "$work/valgrind.$1.$2"
 }
 click_instructions() { # mode -> one line per click: name, instructions from the click to its frame
     local out="$work/callgrind.$1" n command
