@@ -11,10 +11,15 @@ namespace platform {
 QFont screenFont(int pixelSize, bool bold) {
     // Asking for the stand-in by name, rather than for a missing family with a
     // substitution, spares every new size or weight a failed match and a
-    // fallback search; the letters drawn are the same.
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                                      ? QStringLiteral("MS Sans Serif")
-                                      : QStringLiteral("Liberation Sans");
+    // fallback search; the letters drawn are the same. The family counts as
+    // there when it is installed under its own name: hasFamily() would also
+    // run the name through the font configuration's substitutions first,
+    // which costs as much as a match, to find any alias it has, which is not
+    // the font.
+    static const QString family =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)
+            ? QStringLiteral("MS Sans Serif")
+            : QStringLiteral("Liberation Sans");
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
