@@ -59,7 +59,7 @@ QWidget* createControl(QWidget* parent, const ControlData& row) {
     switch (row.kind) {
     case Kind::Label:
     case Kind::ClickLabel: {
-        QLabel* label = row.kind == Kind::Label ? new QLabel(parent) : new ClickLabel(parent);
+        QLabel* label = row.kind == Kind::Label ? new Label(parent) : new ClickLabel(parent);
         applyLook(label, row.look);
         label->setText(row.caption);
         label->move(row.rect.topLeft());
