@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -45,7 +48,7 @@ QPixmap WindowIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
     const QSize drawn = actualSize(size, mode, state);
     if (drawn.isEmpty())
         return QPixmap();
-    const QPixmap& file = decoded(fileSizeFor(size));
+    const QPixmap& file = read(fileSizeFor(size));
     QPixmap pixmap = file.size() == drawn
                          ? file
                          : file.scaled(drawn, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -72,24 +75,33 @@ void WindowIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode m
                         drawn);
 }
 
-QList<int> WindowIconEngine::decodedSizes() const {
+QList<int> WindowIconEngine::readSizes() const {
     QList<int> sizes;
-    for (const auto& [size, pixmap] : decoded_)
+    for (const auto& [size, pixmap] : read_)
         sizes << size;
     return sizes;
 }
 
-const QPixmap& WindowIconEngine::decoded(int fileSize) {
-    auto found = decoded_.find(fileSize);
-    if (found == decoded_.end()) {
+const QPixmap& WindowIconEngine::read(int fileSize) {
+    auto found = read_.find(fileSize);
+    if (found != read_.end())
+        return found->second;
+    QPixmap pixmap;
+    const QResource pixels(QStringLiteral(":/icons/kestrovas-%1.rgba").arg(fileSize));
+    if (pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
+        pixels.size() == qint64(fileSize) * fileSize * 4) {
+        pixmap = QPixmap::fromImage(QImage(pixels.data(), fileSize, fileSize, fileSize * 4,
+                                           QImage::Format_RGBA8888_Premultiplied));
+    } else {
         // Told the format, the reader takes Qt's own PNG decoder at once, without first loading
         // every image format plugin to ask whether it knows the file.
         QImageReader reader(QStringLiteral(":/icons/kestrovas-%1.png").arg(fileSize),
                             QByteArrayLiteral("png"));
         reader.setAutoDetectImageFormat(false);
-        found = decoded_.emplace(fileSize, QPixmap::fromImage(reader.read())).first;
+        pixmap = QPixmap::fromImage(reader.read());
+        decoded_.insert(std::upper_bound(decoded_.begin(), decoded_.end(), fileSize), fileSize);
     }
-    return found->second;
+    return read_.emplace(fileSize, pixmap).first->second;
 }
 
 } // namespace shell

@@ -15,15 +15,17 @@ namespace shell {
 void identifyToDesktop();
 
 // The program's icon, drawn from its PNG files in the resources, one for each
-// of kFileSizes. A file is decoded when a size it draws is first asked for,
-// and kept; setting the icon decodes none.
+// of kFileSizes. A file is read when a size it draws is first asked for, and
+// kept; setting the icon reads none.
 //
 // On X a window carries its icon as a property in every size the icon lists
-// as available, all decoded when the window is made. The icon lists only
+// as available, all read when the window is made. The icon lists only
 // kWindowManagerSizes: window managers draw it in title bars (16 pixels) and
 // in window switchers and task bars (up to 48), scaling the nearest size; the
 // larger files would be decoded and sent to the X server for every window and
-// drawn nowhere. Every other size is still drawn from its own file when asked.
+// drawn nowhere. Those two sizes are also in the resources as raw pixels,
+// written from their PNGs when building, so that a window gets them without
+// a PNG decoded. Every other size is still drawn from its own file when asked.
 class WindowIconEngine : public QIconEngine {
 public:
     static constexpr int kFileSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -43,15 +45,18 @@ public:
                          qreal scale) override;
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
 
-    // The sizes of the files decoded so far, smallest first.
-    QList<int> decodedSizes() const;
+    // The sizes of the files read so far, and of those among them that were
+    // decoded from PNG, smallest first.
+    QList<int> readSizes() const;
+    QList<int> decodedSizes() const { return decoded_; }
 
 private:
     WindowIconEngine(const WindowIconEngine& other) = default;
 
-    const QPixmap& decoded(int fileSize);
+    const QPixmap& read(int fileSize);
 
-    std::map<int, QPixmap> decoded_;
+    std::map<int, QPixmap> read_;
+    QList<int> decoded_;
 };
 
 } // namespace shell

@@ -71,7 +71,7 @@ void StartupTest::windowIconDrawsItsFiles() {
     QCOMPARE(engine.actualSize(QSize(asked, asked), QIcon::Normal, QIcon::Off),
              QSize(drawn, drawn));
     QCOMPARE(pixmap.size(), QSize(drawn, drawn));
-    QCOMPARE(engine.decodedSizes(), QList<int>{file});
+    QCOMPARE(engine.readSizes(), QList<int>{file});
 
     QPixmap expected(QStringLiteral(":/icons/kestrovas-%1.png").arg(file));
     QCOMPARE(expected.size(), QSize(file, file));
@@ -84,13 +84,19 @@ void StartupTest::windowIconDrawsItsFiles() {
 void StartupTest::windowIconDecodesOnlyWhatIsAsked() {
     auto* engine = new WindowIconEngine;
     const QIcon icon(engine); // owns the engine
-    QVERIFY(engine->decodedSizes().isEmpty());
-    // What a window manager gets: the listed sizes, decoded from their own files alone.
+    QVERIFY(engine->readSizes().isEmpty());
+    // What a window manager gets: the listed sizes, from their raw pixels, no PNG decoded.
     for (const QSize& size : icon.availableSizes())
         QCOMPARE(icon.pixmap(size).size(), size);
-    QCOMPARE(engine->decodedSizes(), (QList<int>{16, 48}));
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 48}));
+    QVERIFY(engine->decodedSizes().isEmpty());
     QVERIFY(!icon.pixmap(QSize(16, 16), QIcon::Disabled).isNull());
-    QCOMPARE(engine->decodedSizes(), (QList<int>{16, 48}));
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 48}));
+    // Any other size is decoded from its own file, once.
+    QCOMPARE(icon.pixmap(QSize(22, 22)).size(), QSize(22, 22));
+    QCOMPARE(icon.pixmap(QSize(21, 21)).size(), QSize(21, 21));
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 22, 48}));
+    QCOMPARE(engine->decodedSizes(), QList<int>{22});
 }
 
 void StartupTest::screensInCreationOrder_data() {
