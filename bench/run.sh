@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Start-up benchmark: the program against the bare floor (one maximized
-# window with a label and a button), on an X server (Xvfb with the openbox
-# window manager, both started here on a free display) and on Qt's offscreen
-# platform. For each platform it prints:
-#   - start-up, from exec to the first painted frame of the shown window:
-#     medians of N program/floor pairs, run back to back in alternating order,
-#     and the median of the pairs' ratios; and the same for N pairs of the
-#     floor against itself in the same run, which shows how far the machine's
-#     noise alone moves that ratio;
+# Start-up benchmark: the program against the floor, a bare program of its
+# own that links nothing but Qt (one maximized window with a label and a
+# button), on an X server (Xvfb with the openbox window manager, both started
+# here on a free display) and on Qt's offscreen platform. For each platform it
+# prints:
+#   - start-up, from exec to the mapping of the shown window and to its first
+#     painted frame: medians of N program/floor pairs, run back to back in
+#     alternating order, and the median of the pairs' ratios; and the same for
+#     N pairs of the floor against itself in the same run, which shows how far
+#     the machine's noise alone moves that ratio;
 #   - peak resident memory at that frame;
 #   - click latency, from a click to the painted frame, medians of N runs
 #     alternating with the floor's own opening of a second maximized window;
@@ -16,15 +17,16 @@
 # both and of the introduction screen shown alone, and offscreen of each click.
 # Usage: bash bench/run.sh [pairs [folder]]
 #   pairs: default 21; folder: where to keep the raw measurements, if wanted.
-# It installs what is missing and builds startup_bench first.
+# It installs what is missing and builds startup_bench and startup_floor first.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 pairs=${1:-21}
 keep=${2:-}
 
 install_missing "${build_packages[@]}" xvfb openbox x11-utils valgrind
-build_project --target startup_bench >/dev/null
+build_project --target startup_bench startup_floor >/dev/null
 bench="$build/bench/startup_bench"
+floor="$build/bench/startup_floor"
 
 work=$(mktemp -d)
 server_pids=()
@@ -52,19 +54,30 @@ for ((t = 0; t < 100; t++)); do
     sleep 0.1
 done
 
+# The command of each mode: the program's from startup_bench, the floor's from startup_floor.
+command_of() { # mode
+    case $1 in
+    floor) echo "$floor" ;;
+    floor-clicks) echo "$floor clicks" ;;
+    *) echo "$bench $1" ;;
+    esac
+}
+
 run_bench() { # platform mode
+    local command
+    read -r -a command <<<"$(command_of "$2")"
     if [ "$1" = xcb ]; then
-        DISPLAY=$display QT_QPA_PLATFORM=xcb "$bench" "$2" 2>/dev/null
+        DISPLAY=$display QT_QPA_PLATFORM=xcb "${command[@]}" 2>/dev/null
     else
-        env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bench" "$2" 2>/dev/null
+        env -u DISPLAY QT_QPA_PLATFORM=offscreen "${command[@]}" 2>/dev/null
     fi
 }
 
-startup() { # platform mode label -> appends "label nanoseconds kib"
-    local start frame kib
+startup() { # platform mode label -> appends "label mapped-nanoseconds frame-nanoseconds kib"
+    local start mapped frame kib
     start=${EPOCHREALTIME/[.,]/}
-    read -r frame kib < <(run_bench "$1" "$2") || { echo "startup_bench $2 failed on $1" >&2; exit 1; }
-    echo "$3 $((frame - start * 1000)) $kib" >>"$work/$1.startup"
+    read -r mapped frame kib < <(run_bench "$1" "$2") || { echo "$2 failed on $1" >&2; exit 1; }
+    echo "$3 $((mapped - start * 1000)) $((frame - start * 1000)) $kib" >>"$work/$1.startup"
 }
 
 clicks() { # platform mode label -> appends "label:click nanoseconds" per click
@@ -80,9 +93,10 @@ median() {
     awk -v key="$2" -v col="$3" '$1 == key {print $col}' "$1" | median_of_lines
 }
 
-# Median of the ratios of the i-th rows labelled $2 to the i-th rows labelled $3, in file $1.
+# Median of the ratios of column $4 of the i-th rows labelled $2 to the i-th rows labelled $3,
+# in file $1 (column 2 when $4 is not given).
 median_ratio() {
-    awk -v a="$2" -v b="$3" '$1 == a {x[++i] = $2} $1 == b {y[++j] = $2}
+    awk -v a="$2" -v b="$3" -v col="${4:-2}" '$1 == a {x[++i] = $col} $1 == b {y[++j] = $col}
         END {for (k = 1; k <= i && k <= j; k++) print x[k] / y[k]}' "$1" | median_of_lines
 }
 
@@ -109,16 +123,22 @@ for platform in xcb offscreen; do
 done
 
 instructions() { # platform mode -> instructions of the whole run, in the program's own process
-    local display_env=(env -u DISPLAY)
+    local display_env=(env -u DISPLAY) command
     [ "$1" = xcb ] && display_env=(env DISPLAY="$display")
+    read -r -a command <<<"$(command_of "$2")"
     "${display_env[@]}" QT_QPA_PLATFORM="$1" valgrind --tool=callgrind \
-        --callgrind-out-file="$work/callgrind.$1.$2" "$bench" "$2" >/dev/null 2>"$work/valgrind.$1.$2"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.$1.$2"
+        --callgrind-out-file="$work/callgrind.$1.$2" "${command[@]}" >/dev/null 2>"$work/valgrind.$1.$2"
+    # Only the program's own process: on X a child it forks (the session bus's autolaunch, where
+    # no bus runs) reports its own count first, which starts with the parent's up to the fork.
+    local pid
+    pid=$(sed -n '1s/^==\([0-9]*\)==.*/\1/p' "$work/valgrind.$1.$2")
+    sed -n "s/^==$pid== Collected : \([0-9]*\).*/\1/p" "$work/valgrind.$1.$2"
 }
 click_instructions() { # mode -> one line per click: name, instructions from the click to its frame
-    local out="$work/callgrind.$1" n
+    local out="$work/callgrind.$1" n command
+    read -r -a command <<<"$(command_of "$1")"
     env -u DISPLAY QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no \
-        --callgrind-out-file="$out" "$bench" "$1" >/dev/null 2>&1
+        --callgrind-out-file="$out" "${command[@]}" >/dev/null 2>&1
     for ((n = 1; n < 100; n++)); do
         [ -f "$out.$n" ] || break
         echo "$(sed -n 's/^desc: Trigger: Client Request: //p' "$out.$n") $(sed -n 's/^totals: //p' "$out.$n")"
@@ -136,11 +156,18 @@ for platform in xcb offscreen; do
     s="$work/$platform.startup" c="$work/$platform.clicks"
     echo
     echo "## $platform"
-    awk -v p="$(median "$s" program 2)" -v f="$(median "$s" floor 2)" \
-        -v r="$(median_ratio "$s" program floor)" -v rr="$(median_ratio "$s" floor-a floor-b)" \
-        -v pk="$(median "$s" program 3)" -v fk="$(median "$s" floor 3)" 'BEGIN {
-        printf "start-up   floor %.1f ms   program %.1f ms   median of the pair ratios: program/floor %.3f, floor/floor %.3f\n",
-            f / 1e6, p / 1e6, r, rr
+    for column in 2 3; do
+        what="mapped window"
+        [ $column = 3 ] && what="first frame  "
+        awk -v what="$what" \
+            -v p="$(median "$s" program $column)" -v f="$(median "$s" floor $column)" \
+            -v r="$(median_ratio "$s" program floor $column)" \
+            -v rr="$(median_ratio "$s" floor-a floor-b $column)" 'BEGIN {
+            printf "start-up to the %s   floor %.1f ms   program %.1f ms   median of the pair ratios: program/floor %.3f, floor/floor %.3f\n",
+                what, f / 1e6, p / 1e6, r, rr
+        }'
+    done
+    awk -v pk="$(median "$s" program 4)" -v fk="$(median "$s" floor 4)" 'BEGIN {
         printf "peak RSS   floor %.1f MiB  program %.1f MiB  difference %+.2f MiB\n",
             fk / 1024, pk / 1024, (pk - fk) / 1024
     }'

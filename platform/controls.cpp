@@ -3,18 +3,27 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace platform {
 
 QFont screenFont(int pixelSize, bool bold) {
     // Asking for the stand-in by name, rather than for a missing family with a
     // substitution, spares every new size or weight a failed match and a
-    // fallback search; the letters drawn are the same.
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                                      ? QStringLiteral("MS Sans Serif")
-                                      : QStringLiteral("Liberation Sans");
+    // fallback search; the letters drawn are the same. The family counts as
+    // there when it is installed under its own name: hasFamily() would also
+    // run the name through the font configuration's substitutions first,
+    // which costs as much as a match, to find any alias it has, which is not
+    // the font.
+    static const QString family =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)
+            ? QStringLiteral("MS Sans Serif")
+            : QStringLiteral("Liberation Sans");
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -53,10 +62,109 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
+struct Label::Line {
+    QString text;
+    QFont font;
+    QTextLayout layout;
+    qreal width = 0;  // of the text, trailing spaces included
+    qreal height = 0; // of the line, without leading
+};
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+Label::~Label() = default;
+
+bool Label::isOneLineOfPlainText() const {
+    const QString caption = text();
+    const Qt::Alignment align = alignment();
+    // A label that can take the focus lays its text out in a text document, as a selectable one
+    // does.
+    return textFormat() == Qt::PlainText && !wordWrap() && frameWidth() == 0 && indent() <= 0 &&
+           focusPolicy() == Qt::NoFocus && pixmap().isNull() &&
+           !(align & (Qt::AlignRight | Qt::AlignBottom | Qt::AlignJustify)) &&
+           !(textInteractionFlags() &
+             (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
+           !caption.isEmpty() && !caption.isRightToLeft() &&
+           std::none_of(caption.begin(), caption.end(), [](QChar c) {
+               return c == QLatin1Char('&') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                      c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+                      c == QChar::ParagraphSeparator || c == QChar::Nbsp;
+           });
+}
+
+const Label::Line& Label::line() const {
+    const QString caption = text();
+    if (line_ && line_->text == caption && line_->font == font())
+        return *line_;
+    line_ = std::make_unique<Line>();
+    line_->text = caption;
+    line_->font = font();
+    // One line, left to right, trailing spaces counted, as QPainter::drawText()
+    // and QFontMetrics::boundingRect() lay out a text that is not wrapped.
+    QTextLayout& layout = line_->layout;
+    layout.setText(caption);
+    layout.setFont(line_->font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(0x01000000);
+    first.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    line_->width = first.naturalTextWidth();
+    line_->height = first.ascent() + first.descent();
+    return *line_;
+}
+
+QSize Label::sizeHint() const {
+    if (!isOneLineOfPlainText())
+        return QLabel::sizeHint();
+    ensurePolished();
+    const Line& text = line();
+    const QMargins contents = contentsMargins();
+    const int extra = 2 * margin();
+    const QSize bounds = QRectF(0, 0, text.width, text.height).toAlignedRect().size();
+    return (bounds + QSize(extra + contents.left() + contents.right(),
+                           extra + contents.top() + contents.bottom()))
+        .expandedTo(minimumSize());
+}
+
+QSize Label::minimumSizeHint() const {
+    return isOneLineOfPlainText() ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!isOneLineOfPlainText() || !isEnabled()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const Line& text = line();
+    QPainter painter(this);
+    QRect area = contentsRect();
+    area.adjust(margin(), margin(), -margin(), -margin());
+    // Placed in its area as QPainter::drawText() places a line: centred on
+    // fractions of a pixel, and clipped to the area where it overflows.
+    const Qt::Alignment align = alignment();
+    const qreal y = area.y() + ((align & Qt::AlignVCenter) ? (area.height() - text.height) / 2 : 0);
+    const qreal x = area.x() + ((align & Qt::AlignHCenter) ? (area.width() - text.width) / 2 : 0);
+    const QTextLine first = text.layout.lineAt(0);
+    const qreal advanceX =
+        area.x() +
+        ((align & Qt::AlignHCenter) ? (area.width() - first.horizontalAdvance()) / 2 : 0);
+    if (!QRectF(area).contains(QRectF(x, y, text.width, text.height)))
+        painter.setClipRect(area, Qt::IntersectClip);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    first.draw(&painter, QPointF(advanceX, y));
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
-    QLabel::mouseReleaseEvent(event);
+    Label::mouseReleaseEvent(event);
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
@@ -66,7 +174,7 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
         emit clicked();
         return;
     }
-    QLabel::keyPressEvent(event);
+    Label::keyPressEvent(event);
 }
 
 } // namespace platform

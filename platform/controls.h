@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 // The standard colours the screens use, their font, and the two controls whose
 // behaviour Qt's own do not give: a button that centres its caption with its
 // spaces, and a label that acts on a click.
@@ -50,11 +52,42 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A label that acts on a click, or on Enter, Return or Space when it has the focus.
-class ClickLabel : public QLabel {
+// A label that lays its text out once. QLabel lays a text out three times for
+// its size hints (for its own width, for the height of one line and for the
+// narrowest width, which for one line of plain text, not wrapped, all come to
+// the same) and once more each time it paints. This label keeps the layout of
+// such a text from the size hint and paints it, to the pixel as QLabel does.
+// Any other text (wrapped, several lines, right to left, with a mnemonic,
+// selectable, right-aligned or disabled) and a label that takes the focus are
+// left to QLabel.
+class Label : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit Label(QWidget* parent = nullptr);
+    ~Label() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Line;
+
+    bool isOneLineOfPlainText() const;
+    // The text laid out as QPainter lays out a text it draws in a rectangle;
+    // laid out again when the text or the font has changed.
+    const Line& line() const;
+
+    mutable std::unique_ptr<Line> line_;
+};
+
+// A label that acts on a click, or on Enter, Return or Space when it has the focus.
+class ClickLabel : public Label {
+    Q_OBJECT
+public:
+    using Label::Label;
 
 signals:
     void clicked();

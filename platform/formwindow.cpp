@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWindow>
 
@@ -81,7 +80,7 @@ QWidget* createControl(QWidget* parent, const ControlData& row) {
     switch (row.kind) {
     case Kind::Label:
     case Kind::ClickLabel: {
-        QLabel* label = row.kind == Kind::Label ? new QLabel(parent) : new ClickLabel(parent);
+        QLabel* label = row.kind == Kind::Label ? new Label(parent) : new ClickLabel(parent);
         applyLook(label, row.look);
         label->setText(row.caption);
         label->move(row.rect.topLeft());
@@ -328,20 +327,56 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// The white space that separates a caption's words: the ASCII white-space characters.
+bool isCaptionSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+// "C O N T I N U E": single characters, one space apart.
+bool isLetterSpaced(const QString& word) {
+    if (word.size() < 3 || word.size() % 2 == 0)
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if (i % 2 == 1 ? word[i] != QLatin1Char(' ') : isCaptionSpace(word[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString plainName(const QString& caption) {
-    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
-    static const QRegularExpression spaced(QStringLiteral("^(\\S )+\\S$"));
+    // Words are what two or more spaces separate; a word of spaced letters
+    // reads as the word those letters spell.
     QStringList words;
     bool startsSpaced = false;
-    for (QString word : caption.split(gap, Qt::SkipEmptyParts)) {
-        word = word.trimmed();
-        if (spaced.match(word).hasMatch()) {
+    const auto take = [&](qsizetype from, qsizetype to) {
+        QString word = caption.mid(from, to - from).trimmed();
+        if (isLetterSpaced(word)) {
             word = word.remove(QLatin1Char(' ')).toLower();
             startsSpaced = startsSpaced || words.isEmpty();
         }
         if (!word.isEmpty())
             words << word;
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < caption.size();) {
+        if (!isCaptionSpace(caption[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < caption.size() && isCaptionSpace(caption[end]))
+            ++end;
+        if (end - i >= 2) {
+            take(start, i);
+            start = end;
+        }
+        i = end;
     }
+    take(start, caption.size());
     QString name = words.join(QLatin1Char(' '));
     if (startsSpaced)
         name[0] = name[0].toUpper(); // "C O N T I N U E" reads "Continue"

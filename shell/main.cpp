@@ -1,11 +1,11 @@
 #include "core/version.h"
+#include "shell/desktopidentity.h"
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
@@ -33,11 +33,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(KESTROVA_APP_ID));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/kestrovas-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    shell::identifyToDesktop();
     parser.process(application); // ends the run with a message on an unknown option
 
     QApplication::setQuitOnLastWindowClosed(false); // only the main window's close ends the run

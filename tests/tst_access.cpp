@@ -36,6 +36,8 @@ bool letterSpaced(const QString& name) {
 class AccessTest : public ScreenTest {
     Q_OBJECT
 private slots:
+    void plainNameOfACaption_data();
+    void plainNameOfACaption();
     void everyReachableControlHasAPlainName();
     void cellsSayTheirRowAndText();
     void theResultSaysBothNumbers();
@@ -46,6 +48,39 @@ private slots:
     void bookTabsSayWhichIsSelected();
     void checkWindowIsNamedAndWalkedByTab();
 };
+
+void AccessTest::plainNameOfACaption_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaced title") << "         K E S T R O V A       M A I N       M E N U"
+                                  << "Kestrova main menu";
+    QTest::newRow("spaced button") << "C O N T I N U E"
+                                   << "Continue";
+    QTest::newRow("two spaced letters") << " O K "
+                                        << "Ok";
+    QTest::newRow("plain words kept") << "Kestrova Edge Shape"
+                                      << "Kestrova Edge Shape";
+    QTest::newRow("gaps of spaces") << "FILL IN  YELLOW DATA,   THEN CALCULATE"
+                                    << "FILL IN YELLOW DATA, THEN CALCULATE";
+    QTest::newRow("spaced word after a plain one") << "Help   O N   W A V E"
+                                                   << "Help on wave";
+    QTest::newRow("a gap of a tab and a space") << "one\t two"
+                                                << "one two";
+    QTest::newRow("a single tab is no gap") << "one\ttwo"
+                                            << "one\ttwo";
+    QTest::newRow("letters a tab apart are no spaced word") << "A\tB\tC"
+                                                            << "A\tB\tC";
+    QTest::newRow("a letter pair among words") << "1 st BAND"
+                                               << "1 st BAND";
+    QTest::newRow("only spaces") << "    "
+                                 << "";
+}
+
+void AccessTest::plainNameOfACaption() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QCOMPARE(platform::plainName(caption), name);
+}
 
 void AccessTest::everyReachableControlHasAPlainName() {
     int checked = 0;

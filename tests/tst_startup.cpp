@@ -1,12 +1,15 @@
-// Start-up and the life of the screens: creation order, window traits, the
+// Start-up and the life of the screens: how the program names itself to the
+// desktop and its window icon, creation order, window traits, the
 // introduction screen and the main menu, showing, hiding and ending.
 #include "estimate/turnededgeform.h"
 #include "help/books.h"
 #include "help/helpscreens.h"
 #include "screenfixture.h"
+#include "shell/desktopidentity.h"
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
 
+#include <QIcon>
 #include <QLocale>
 
 #include <memory>
@@ -19,6 +22,10 @@ using namespace shell;
 class StartupTest : public ScreenTest {
     Q_OBJECT
 private slots:
+    void identifiesItselfToTheDesktop();
+    void windowIconDrawsItsFiles_data();
+    void windowIconDrawsItsFiles();
+    void windowIconDecodesOnlyWhatIsAsked();
     void screensInCreationOrder_data();
     void screensInCreationOrder();
     void onlyTheIntroductionShowsAtStart();
@@ -30,6 +37,67 @@ private slots:
     void closedScreenKeepsItsEntries();
     void closingTheIntroductionEndsTheProgram();
 };
+
+void StartupTest::identifiesItselfToTheDesktop() {
+    identifyToDesktop();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(KESTROVA_APP_ID));
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    // On X a window carries every listed size: the two that window managers draw, not all files.
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
+    auto* intro = TKestrovaStandaloneForm::instance();
+    intro->showScreen();
+    QCOMPARE(intro->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+void StartupTest::windowIconDrawsItsFiles_data() {
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("file"); // the file it is drawn from
+    QTest::addColumn<int>("drawn");
+    for (int size : WindowIconEngine::kFileSizes)
+        QTest::addRow("%d", size) << size << size << size;
+    QTest::newRow("20, from 22") << 20 << 22 << 20;
+    QTest::newRow("40, from 48") << 40 << 48 << 40;
+    QTest::newRow("100, from 128") << 100 << 128 << 100;
+    QTest::newRow("300, never scaled up") << 300 << 256 << 256;
+}
+
+void StartupTest::windowIconDrawsItsFiles() {
+    QFETCH(int, asked);
+    QFETCH(int, file);
+    QFETCH(int, drawn);
+    WindowIconEngine engine;
+    const QPixmap pixmap = engine.pixmap(QSize(asked, asked), QIcon::Normal, QIcon::Off);
+    QCOMPARE(engine.actualSize(QSize(asked, asked), QIcon::Normal, QIcon::Off),
+             QSize(drawn, drawn));
+    QCOMPARE(pixmap.size(), QSize(drawn, drawn));
+    QCOMPARE(engine.readSizes(), QList<int>{file});
+
+    QPixmap expected(QStringLiteral(":/icons/kestrovas-%1.png").arg(file));
+    QCOMPARE(expected.size(), QSize(file, file));
+    if (drawn != file)
+        expected = expected.scaled(drawn, drawn, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void StartupTest::windowIconDecodesOnlyWhatIsAsked() {
+    auto* engine = new WindowIconEngine;
+    const QIcon icon(engine); // owns the engine
+    QVERIFY(engine->readSizes().isEmpty());
+    // What a window manager gets: the listed sizes, from their raw pixels, no PNG decoded.
+    for (const QSize& size : icon.availableSizes())
+        QCOMPARE(icon.pixmap(size).size(), size);
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 48}));
+    QVERIFY(engine->decodedSizes().isEmpty());
+    QVERIFY(!icon.pixmap(QSize(16, 16), QIcon::Disabled).isNull());
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 48}));
+    // Any other size is decoded from its own file, once.
+    QCOMPARE(icon.pixmap(QSize(22, 22)).size(), QSize(22, 22));
+    QCOMPARE(icon.pixmap(QSize(21, 21)).size(), QSize(21, 21));
+    QCOMPARE(engine->readSizes(), (QList<int>{16, 22, 48}));
+    QCOMPARE(engine->decodedSizes(), QList<int>{22});
+}
 
 void StartupTest::screensInCreationOrder_data() {
     QTest::addColumn<int>("position");
