@@ -94,7 +94,8 @@ bool Label::isOneLineOfPlainText() const {
 
 const Label::Line& Label::line() const {
     const QString caption = text();
-    if (line_ && line_->text == caption && line_->font == font())
+    // Any other font object, even an equal one, may stand for another screen's resolution.
+    if (line_ && line_->text == caption && line_->font.isCopyOf(font()))
         return *line_;
     line_ = std::make_unique<Line>();
     line_->text = caption;
