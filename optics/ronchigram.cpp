@@ -50,16 +50,28 @@ double Ronchigram::fringe(double x, double y) const {
     return u / period_;
 }
 
+namespace {
+
+int stripeOf(double fringe) {
+    return static_cast<int>(std::floor(2.0 * fringe + 0.5));
+}
+
+} // namespace
+
 int Ronchigram::stripe(double x, double y) const {
-    return static_cast<int>(std::floor(2.0 * fringe(x, y) + 0.5));
+    return stripeOf(fringe(x, y));
+}
+
+Tone Ronchigram::toneOfFringe(double fringe) const {
+    const bool axisTone = stripeOf(fringe) % 2 == 0;
+    const bool bright = axisTone == (axisBand_ == AxisBand::Bright);
+    return bright ? Tone::Bright : Tone::Dark;
 }
 
 Tone Ronchigram::tone(double x, double y) const {
     if (!surface_.contains(x, y))
         return Tone::Outside;
-    const bool axisTone = stripe(x, y) % 2 == 0;
-    const bool bright = axisTone == (axisBand_ == AxisBand::Bright);
-    return bright ? Tone::Bright : Tone::Dark;
+    return toneOfFringe(fringe(x, y));
 }
 
 double Ronchigram::solveRow(double target, double y, double xFrom, double xTo) const {

@@ -50,6 +50,9 @@ public:
     int stripe(double x, double y) const;
 
     Tone tone(double x, double y) const;
+    // The tone of a point inside the mirror whose fringe is known: tone(x, y) is
+    // toneOfFringe(fringe(x, y)) there.
+    Tone toneOfFringe(double fringe) const;
 
     // The x in [xFrom, xTo] on the row y where the fringe equals `target`, found by bisection;
     // NaN when the fringe does not pass through the target between the two ends.

@@ -12,6 +12,10 @@ class RoundError : public HeightError {
 public:
     RoundError(double x0, double y0) : x0_(x0), y0_(y0) {}
 
+    // x - 0 is x and the slope's parts are the radial slope times dx / rho and dy / rho, so a
+    // centre on an axis mirrors exactly across it.
+    Mirrors mirrors() const override { return {x0_ == 0.0, y0_ == 0.0}; }
+
     double height(double x, double y) const override { return profile(distance(x - x0_, y - y0_)); }
 
     Slope slope(double x, double y) const override {
@@ -178,6 +182,16 @@ bool Surface::contains(double x, double y) const {
 Surface& Surface::add(std::shared_ptr<const HeightError> error) {
     errors_.push_back(std::move(error));
     return *this;
+}
+
+Mirrors Surface::mirrors() const {
+    Mirrors all{true, true};
+    for (const auto& e : errors_) {
+        const Mirrors one = e->mirrors();
+        all.leftRight = all.leftRight && one.leftRight;
+        all.topBottom = all.topBottom && one.topBottom;
+    }
+    return all;
 }
 
 double Surface::sag(double x, double y) const {

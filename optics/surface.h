@@ -11,10 +11,20 @@ struct Slope {
     double dy = 0.0;
 };
 
+// Which mirror images of a surface's face leave it unchanged to the last bit: left and right
+// (x to -x) and top and bottom (y to -y). A picture of such a surface need only be traced in part.
+struct Mirrors {
+    bool leftRight = false;
+    bool topBottom = false;
+};
+
 // One departure from the ideal conic, in millimetres of surface height (positive is high).
 class HeightError {
 public:
     virtual ~HeightError() = default;
+    // Where the error's height is even and its slope odd in x or y, computed so that the
+    // signs alone change; none unless an error says so.
+    virtual Mirrors mirrors() const { return {}; }
     virtual double height(double x, double y) const = 0;
     virtual Slope slope(double x, double y) const = 0;
     // Both at once, for the trace, which needs both at every point; the same values as the two
@@ -36,6 +46,8 @@ public:
     double radiusOfCurvature() const { return radius_; }
     double conic() const { return conic_; }
     bool contains(double x, double y) const;
+    // The mirror images every height error keeps; the conic keeps both.
+    Mirrors mirrors() const;
 
     // Adds a height error built by one of the functions below; returns *this for chaining.
     Surface& add(std::shared_ptr<const HeightError> error);

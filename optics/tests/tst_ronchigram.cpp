@@ -63,6 +63,7 @@ private slots:
     void defectMovesBandsInItsDirection();
     void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside_data();
     void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside();
+    void discPictureIsThePixelsTracedOneByOne_data();
     void discPictureIsThePixelsTracedOneByOne();
 };
 
@@ -296,23 +297,46 @@ void TestRonchigram::paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside() 
         QCOMPARE_GT(shift, 0.15);
 }
 
+void TestRonchigram::discPictureIsThePixelsTracedOneByOne_data() {
+    QTest::addColumn<double>("bumpX");
+    QTest::addColumn<double>("bumpY");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scale");
+    // A round mirror is traced in one quarter and mirrored, one off an axis in one half, one off
+    // both axes whole; at scale 3 the pixels' centres are not exactly opposite and nothing is
+    // mirrored. Odd sizes have a middle row and column of their own.
+    QTest::newRow("round, scale 2") << 0.0 << 0.0 << 150 << 2;
+    QTest::newRow("round, odd size") << 0.0 << 0.0 << 151 << 1;
+    QTest::newRow("bump on the x axis") << 0.4 << 0.0 << 150 << 2;
+    QTest::newRow("bump on the y axis") << 0.0 << -0.3 << 151 << 1;
+    QTest::newRow("bump off both axes") << 0.4 << -0.3 << 150 << 1;
+    QTest::newRow("round, scale 3") << 0.0 << 0.0 << 100 << 3;
+}
+
 void TestRonchigram::discPictureIsThePixelsTracedOneByOne() {
-    // However the rows are shared among threads, each pixel is what tracing it alone gives.
+    // However the rows are shared among threads and whichever part is mirrored, each pixel is
+    // what tracing it alone gives.
+    QFETCH(double, bumpX);
+    QFETCH(double, bumpY);
+    QFETCH(int, size);
+    QFETCH(int, scale);
     Surface surface(200.0, 2000.0, -1.0);
     surface.add(turnedEdge(100.0, 0.7, 3e-4, 3.0));
+    if (bumpX != 0.0 || bumpY != 0.0)
+        surface.add(bump(100.0, bumpX, bumpY, 0.15, 2e-4));
     const Ronchigram ronchigram(surface, kInchPeriod100, -4.0);
-    const int size = 150, scale = 2;
     const std::vector<Tone> tones = traceDisc(ronchigram, size, scale);
     const PixelView view{size / 2.0, size / 2.0, size / 200.0};
+    const int pixels = size * scale;
     int bright = 0, dark = 0;
-    for (int y = 0; y < size * scale; ++y)
-        for (int x = 0; x < size * scale; ++x) {
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x) {
             const Tone alone = toneAt(ronchigram, view, (x + 0.5) / scale, (y + 0.5) / scale);
-            QCOMPARE(tones[std::size_t(y) * size * scale + x], alone);
+            QCOMPARE(tones[std::size_t(y) * pixels + x], alone);
             bright += alone == Tone::Bright;
             dark += alone == Tone::Dark;
         }
-    QVERIFY(bright > 10000 && dark > 10000); // a picture with bands in it
+    QVERIFY(bright > pixels * pixels / 8 && dark > pixels * pixels / 8); // bands in it
 }
 
 QTEST_GUILESS_MAIN(TestRonchigram)
