@@ -5,10 +5,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace estimate {
 
@@ -30,19 +33,20 @@ BandView::BandView(QWidget* parent, const char* objectName, const QString& name)
     setObjectName(QString::fromLatin1(objectName));
     setAccessibleName(name);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(&tracing_, &QFutureWatcher<QImage>::finished, this, &BandView::traced);
 }
 
 void BandView::setPicture(const optics::Ronchigram& ronchigram, const ReadingMarks& marks) {
     ronchigram_.emplace(ronchigram);
     marks_ = marks;
-    stale_ = true;
-    update(); // several pictures set before the next paint are traced once, the last
+    ++picture_;
+    trace();
 }
 
 void BandView::clear() {
     ronchigram_.reset();
+    ++picture_;
     image_ = QImage();
-    stale_ = false;
     update();
 }
 
@@ -55,15 +59,50 @@ int BandView::scale() const {
     return std::max(1, int(std::ceil(devicePixelRatioF())));
 }
 
+BandView::Key BandView::wanted() const {
+    return {picture_, side(), scale()};
+}
+
+void BandView::trace() {
+    if (!ronchigram_ || imageKey_ == wanted() || tracing_.isRunning())
+        return; // a trace under way is followed by the newest picture's when it ends
+    tracingKey_ = wanted();
+    // The worker has its own copies of all it reads, so this widget may go while it traces.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    tracing_.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, ronchigram = *ronchigram_, key = tracingKey_,
+                                          outside = palette().color(QPalette::Window)] {
+        promise->addResult(bandImage(ronchigram, key.side, key.scale, outside));
+        promise->finish();
+    });
+}
+
+void BandView::traced() {
+    if (!tracing_.isFinished())
+        return; // a trace begun since the one that ended
+    // A picture set or cleared since the trace began makes its image stale; one traced at an
+    // older size is still shown until the new size's is traced.
+    if (tracingKey_.picture == picture_ && ronchigram_ && tracing_.future().resultCount() > 0) {
+        image_ = tracing_.result();
+        imageKey_ = tracingKey_;
+        update();
+    }
+    trace();
+}
+
 const QImage& BandView::image() {
     if (!ronchigram_) {
         image_ = QImage();
         return image_;
     }
-    if (stale_ || image_.isNull() || image_.width() != side() * scale() ||
-        image_.height() != side() * scale()) {
+    while (tracing_.isRunning()) {
+        tracing_.waitForFinished();
+        traced();
+    }
+    if (imageKey_ != wanted()) {
         image_ = bandImage(*ronchigram_, side(), scale(), palette().color(QPalette::Window));
-        stale_ = false;
+        imageKey_ = wanted();
     }
     return image_;
 }
@@ -71,12 +110,15 @@ const QImage& BandView::image() {
 void BandView::paintEvent(QPaintEvent*) {
     if (!ronchigram_)
         return;
-    const QImage& picture = image();
+    trace(); // for a new size or screen; meanwhile the last image is drawn at this size
     QPainter painter(this);
     const int s = side();
     const QRectF disc((width() - s) / 2.0, (height() - s) / 2.0, s, s);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale() != devicePixelRatioF());
-    painter.drawImage(disc, picture);
+    if (image_.isNull())
+        return; // the first picture is on its way
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          imageKey_ != wanted() || scale() != devicePixelRatioF());
+    painter.drawImage(disc, image_);
 
     // The readings, in a colour that shows on both tones of the bands.
     painter.setRenderHint(QPainter::Antialiasing);

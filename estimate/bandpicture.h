@@ -3,6 +3,7 @@
 #include "optics/ronchigram.h"
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
 
@@ -31,8 +32,9 @@ struct ReadingMarks {
 };
 
 // A traced Ronchigram drawn as large as the widget allows, sharp at any device pixel ratio, with
-// the readings marked on it. Tracing happens when the widget paints: a new picture set many times
-// before the next paint is traced once, for the last one.
+// the readings marked on it. Pictures are traced on a worker thread, so that a slider dragged
+// across many errors never waits for them: until the newest picture is traced the widget shows
+// the last one it has, and pictures set while one is being traced are traced once, the last.
 class BandView : public QWidget {
     Q_OBJECT
 public:
@@ -42,25 +44,39 @@ public:
     void clear();
     bool hasPicture() const { return ronchigram_.has_value(); }
 
-    // The picture as it is drawn now, traced first if it is not yet: a square as large as the
-    // widget, at its device pixel ratio. Null without a picture.
+    // The picture of the last setPicture() as it is drawn at the widget's size now: a square as
+    // large as the widget, at its device pixel ratio, waited for or traced if it is not yet.
+    // Null without a picture.
     const QImage& image();
 
     QSize sizeHint() const override { return {320, 320}; }
     QSize minimumSizeHint() const override { return {160, 160}; }
-    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What a traced image shows: which picture, at what size and scale.
+    struct Key {
+        unsigned picture = 0;
+        int side = 0;
+        int scale = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Key wanted() const;
     int side() const;
     int scale() const;
+    // Starts tracing the wanted image unless it is shown or being traced already.
+    void trace();
+    void traced();
 
     std::optional<optics::Ronchigram> ronchigram_;
     ReadingMarks marks_;
+    unsigned picture_ = 0; // counts the pictures set
     QImage image_;
-    bool stale_ = true;
+    Key imageKey_;
+    QFutureWatcher<QImage> tracing_;
+    Key tracingKey_;
 };
 
 } // namespace estimate

@@ -6,13 +6,14 @@
 #include "platform/localenumbers.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScopeGuard>
+#include <QPromise>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace platform;
 
@@ -110,7 +111,10 @@ QString marksInWords(const core::Estimate& estimate) {
 
 } // namespace
 
-TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {}
+TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {
+    connect(&search_, &QFutureWatcher<optics::Match>::finished, this,
+            &TKestrovaCheckForm::matchFound);
+}
 
 TKestrovaCheckForm::~TKestrovaCheckForm() {
     // The widgets outlive the window's own part for a moment, and the entry, losing the focus as
@@ -235,13 +239,49 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     RoughLabel->setText(QStringLiteral("estimate: ") + waveError(outcome_.shown));
     RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome_.shown));
 
-    {
-        // The search traces many pictures; for a defect it can take a noticeable moment.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        match_ = optics::match(estimate, outcome_.essential, outcome_.readings, outcome_.W);
-    }
+    // The search reads many traced pictures, which for a defect takes a moment: it runs on a
+    // worker thread with its own copies of the readings, and the window opens at once.
+    match_ = {};
     byHandFamily_.emplace(family);
+    MatchTitle->setText(QStringLiteral("The match"));
+    MatchedLabel->setText(QStringLiteral("matched: searching..."));
+    MatchedLabel->setAccessibleName(QStringLiteral("Matched: searching"));
+    MatchPicture->clear();
+    setReach();
+    byHand_ = outcome_.W;
+    {
+        const QSignalBlocker quiet(Slider.get());
+        Slider->setValue(ticksFor(byHand_));
+    }
+    Entry->setText(number(byHand_));
+    auto promise = std::make_shared<QPromise<optics::Match>>();
+    promise->start();
+    // Watching the new search drops what an earlier one, still running, would report.
+    search_.setFuture(promise->future());
+    searching_ = true;
+    QThreadPool::globalInstance()->start([promise, &estimate, outcome = outcome_] {
+        promise->addResult(optics::match(estimate, outcome.essential, outcome.readings, outcome.W));
+        promise->finish();
+    });
+
+    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
+    // for that screen where the platform keeps such windows above their parents.
+    create();
+    if (QWindow* opener = form.windowHandle())
+        windowHandle()->setTransientParent(opener);
+    const bool wasVisible = isVisible();
+    showScreen();
+    raise();
+    activateWindow();
+    if (!wasVisible)
+        Slider->setFocus(Qt::OtherFocusReason);
+}
+
+void TKestrovaCheckForm::matchFound() {
+    if (!search_.isFinished() || search_.future().resultCount() == 0)
+        return; // a search begun since the one that ended
+    match_ = search_.result();
+    searching_ = false;
     if (match_.found) {
         byHandFamily_->setShape(match_.shape);
         // Written as the result line writes its numbers, but not cut to its digits: below one
@@ -255,32 +295,21 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
         MatchedLabel->setText(QStringLiteral("no match: ") + why);
         MatchedLabel->setAccessibleName(QStringLiteral("No match: ") + why);
     }
+    setReach();
+    drawByHand(match_.found ? match_.W : outcome_.W);
+}
 
-    // The slider's reach and steps for this result.
+void TKestrovaCheckForm::setReach() {
+    // The slider reaches well past the errors shown, either way.
     const double reach =
         std::min(kFurthest,
                  std::max(kLeastReach, kReach * std::max(std::abs(outcome_.W),
                                                          match_.found ? std::abs(match_.W) : 0.0)));
     const int ticks = int(std::ceil(reach / tick_));
-    {
-        const QSignalBlocker quiet(Slider.get());
-        Slider->setRange(-ticks, ticks);
-        Slider->setSingleStep(std::max(1, int(std::lround(ticks * kArrowShare))));
-        Slider->setPageStep(10 * Slider->singleStep());
-    }
-    drawByHand(match_.found ? match_.W : outcome_.W);
-
-    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
-    // for that screen where the platform keeps such windows above their parents.
-    create();
-    if (QWindow* opener = form.windowHandle())
-        windowHandle()->setTransientParent(opener);
-    const bool wasVisible = isVisible();
-    showScreen();
-    raise();
-    activateWindow();
-    if (!wasVisible)
-        Slider->setFocus(Qt::OtherFocusReason);
+    const QSignalBlocker quiet(Slider.get());
+    Slider->setRange(-ticks, ticks);
+    Slider->setSingleStep(std::max(1, int(std::lround(ticks * kArrowShare))));
+    Slider->setPageStep(10 * Slider->singleStep());
 }
 
 double TKestrovaCheckForm::errorAt(int ticks) const {

@@ -7,6 +7,7 @@
 #include "platform/formwindow.h"
 #include "platform/singleinstance.h"
 
+#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
@@ -34,6 +35,8 @@ public:
     // The error the right-hand picture is drawn for, in waves of wavefront.
     double byHand() const { return byHand_; }
     const optics::Match& match() const { return match_; }
+    // Whether the match for the result shown is still being searched for.
+    bool searching() const { return searching_; }
 
     platform::Control<QLabel> EstimateTitle{this, "EstimateTitle"};
     platform::Control<QLabel> MatchTitle{this, "MatchTitle"};
@@ -50,6 +53,10 @@ protected:
     void controlsBuilt() override;
 
 private:
+    // Shows the match once the search ends, if it was for the result shown.
+    void matchFound();
+    // The slider's range for the errors shown.
+    void setReach();
     // Draws the right-hand picture for the error W, in waves of wavefront, and shows it.
     void drawByHand(double W);
     void sliderMoved(int ticks);
@@ -61,6 +68,8 @@ private:
     QPointer<EstimateForm> form_;
     core::Outcome outcome_;
     optics::Match match_;
+    QFutureWatcher<optics::Match> search_; // for the result shown, the last one begun
+    bool searching_ = false;
     std::optional<optics::Family> byHandFamily_; // with the matched shape where there is one
     ReadingMarks marks_;
     double byHand_ = 0.0;

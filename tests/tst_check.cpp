@@ -2,11 +2,8 @@
 // result, its two traced pictures, the slider and its entry, "no match" in words, Escape, its
 // help; and the estimate screen it reads left as it was.
 #include "estimate/checkform.h"
-#include "estimate/isolatedform.h"
-#include "estimate/saform.h"
-#include "estimate/turnededgeform.h"
+#include "estimatefixture.h"
 #include "help/checkhelp.h"
-#include "screenfixture.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -20,66 +17,11 @@ using namespace estimate;
 
 namespace {
 
-enum Estimate { TurnedEdge, SphericalAberration, IsolatedDefect };
-
-struct Screen {
-    EstimateForm* form;
-    QList<platform::RadioGroup*> choices;
-    platform::EntryGrid* cells;
-    QAbstractButton* calculate;
-    QLabel* result;
-};
-
-Screen screenOf(Estimate estimate) {
-    switch (estimate) {
-    case TurnedEdge: {
-        auto* form = TRonchiTurnedEdgeEstimateForm::instance();
-        return {form,
-                {form->RadioGroup1, form->RadioGroup2},
-                form->StringGrid1,
-                form->Button4,
-                form->Label5};
-    }
-    case SphericalAberration: {
-        auto* form = TRonchiSAestimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button3, form->Label5};
-    }
-    case IsolatedDefect: {
-        auto* form = TRonchiIsolatedEstimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button5, form->Label3};
-    }
-    }
-    return {};
-}
-
-// Everything of the estimate screen and the main menu a user sees or the check reads.
-QStringList stateOf(const Screen& screen) {
-    QStringList state{screen.result->text(), screen.result->accessibleName()};
-    for (auto* group : screen.choices)
-        state << QString::number(group->itemIndex());
-    for (int row = 0; row < screen.cells->rowCount(); ++row)
-        state << screen.cells->text(row);
-    auto* menu = shell::TKestrovaMainForm::instance();
-    for (int row = 0; row < 3; ++row)
-        state << menu->StringGrid1->text(row);
-    state << QString::number(menu->RadioGroup1->itemIndex());
-    const core::Outcome& last = screen.form->lastResult();
-    state << QString::number(last.W, 'g', 17);
-    for (double cell : last.readings.cells)
-        state << QString::number(cell, 'g', 17);
-    return state;
-}
-
 // Enters the readings on an estimate screen (grating 0.2 mm, F-number 10, inside) and presses
 // CALCULATE.
-Screen calculated(Estimate estimate, const QList<int>& choices, const QStringList& cells) {
+EstimateScreen calculated(Estimate estimate, const QList<int>& choices, const QStringList& cells) {
     enterEssentialData("0.2", "10", 0);
-    const Screen screen = screenOf(estimate);
-    activate(screen.form);
-    for (int group = 0; group < choices.size(); ++group)
-        choose(screen.choices[group], choices[group]);
-    for (int row = 0; row < cells.size(); ++row)
-        typeIntoCell(screen.cells, row, cells[row]);
+    const EstimateScreen screen = enterReadings(estimate, choices, cells);
     QTest::mouseClick(screen.calculate, Qt::LeftButton);
     return screen;
 }
@@ -89,7 +31,7 @@ TKestrovaCheckForm* checkWindow() {
 }
 
 // Clicks CHECK and waits for the window with both pictures drawn.
-void openCheck(const Screen& screen) {
+void openCheck(const EstimateScreen& screen) {
     QVERIFY(screen.form->CheckButton->isEnabled());
     QTest::mouseClick(screen.form->CheckButton, Qt::LeftButton);
     QVERIFY(checkWindow()->isVisible());
@@ -97,10 +39,11 @@ void openCheck(const Screen& screen) {
     // Its own window, not the screen's, takes the keys (waiting for the window to be active
     // would not do: a window counts as active while its transient parent is).
     QTRY_COMPARE(QApplication::activeWindow(), checkWindow());
+    QTRY_VERIFY(!checkWindow()->searching());
 }
 
 // The severe curve the rough estimate reads at about half its depth.
-Screen severeCurve() {
+EstimateScreen severeCurve() {
     return calculated(TurnedEdge, {2, 0}, {"0.9", "0.3", "0.25"});
 }
 
@@ -112,8 +55,6 @@ QString spokenName(QWidget* widget) {
 const QRegularExpression kNumber(QStringLiteral("\\d"));
 
 } // namespace
-
-Q_DECLARE_METATYPE(Estimate)
 
 class CheckTest : public ScreenTest {
     Q_OBJECT
@@ -132,6 +73,7 @@ private slots:
     void aboveTheScreenThatOpenedIt();
     void newResultIsCheckedAtOnce();
     void helpOpensFromItsQuestionMark();
+    void showsTheLastPictureSet();
 };
 
 void CheckTest::disabledBeforeAResult_data() {
@@ -152,7 +94,7 @@ void CheckTest::disabledBeforeAResult() {
     QFETCH(QList<int>, choices);
     QFETCH(QStringList, cells);
     QFETCH(QString, next);
-    const Screen screen = screenOf(estimate);
+    const EstimateScreen screen = screenOf(estimate);
     activate(screen.form);
     QVERIFY(!screen.form->CheckButton->isEnabled());
     // A refusal shows no result: still nothing to check.
@@ -201,7 +143,7 @@ void CheckTest::drawsAfterAResult() {
     QFETCH(QList<int>, choices);
     QFETCH(QStringList, cells);
     QFETCH(bool, biased);
-    const Screen screen = calculated(estimate, choices, cells);
+    const EstimateScreen screen = calculated(estimate, choices, cells);
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     QCOMPARE(check->windowTitle(), QStringLiteral("Kestrova Check"));
@@ -333,7 +275,7 @@ void CheckTest::entrySetsTheError() {
 
 void CheckTest::noMatchInWords() {
     // Band 1 closer at the edge by 0.95 of the span: no conic bends it so far.
-    const Screen screen = calculated(SphericalAberration, {0}, {"0.25", "0.95"});
+    const EstimateScreen screen = calculated(SphericalAberration, {0}, {"0.25", "0.95"});
     const QStringList before = stateOf(screen);
     QVERIFY(!screen.result->text().trimmed().isEmpty());
     openCheck(screen);
@@ -361,7 +303,7 @@ void CheckTest::closesByEscape_data() {
 
 void CheckTest::closesByEscape() {
     QFETCH(QString, focus);
-    const Screen screen = severeCurve();
+    const EstimateScreen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     auto* widget = check->findChild<QWidget*>(focus);
@@ -378,7 +320,7 @@ void CheckTest::closesByEscape() {
 }
 
 void CheckTest::keepsTheScreensUntouched() {
-    const Screen screen = severeCurve();
+    const EstimateScreen screen = severeCurve();
     const QStringList before = stateOf(screen);
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
@@ -397,7 +339,7 @@ void CheckTest::keepsTheScreensUntouched() {
 }
 
 void CheckTest::aboveTheScreenThatOpenedIt() {
-    const Screen screen = severeCurve();
+    const EstimateScreen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     QVERIFY(check->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -409,14 +351,14 @@ void CheckTest::aboveTheScreenThatOpenedIt() {
     QTRY_VERIFY(check->EstimatePicture->image().width() > smaller.width());
 
     // Opened from another screen, it follows that one.
-    const Screen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
+    const EstimateScreen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
     openCheck(other);
     QCOMPARE(check->checked(), other.form);
     QCOMPARE(check->windowHandle()->transientParent(), other.form->windowHandle());
 }
 
 void CheckTest::newResultIsCheckedAtOnce() {
-    const Screen screen = severeCurve();
+    const EstimateScreen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     const QString first = check->MatchedLabel->text();
@@ -424,10 +366,19 @@ void CheckTest::newResultIsCheckedAtOnce() {
     // Back on the estimate screen (a window counts as active while its transient child is).
     screen.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), screen.form);
+    // Two results in quick succession: the second's search starts while the first's runs.
+    typeIntoCell(screen.cells, 1, "0.4");
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
     typeIntoCell(screen.cells, 1, "0.5");
     QTest::mouseClick(screen.calculate, Qt::LeftButton);
     QVERIFY(screen.result->text() != firstResult);
     QVERIFY(check->isVisible());
+    // The search for the first result may still run; only the new result's match is shown.
+    QTRY_VERIFY(!check->searching());
+    const core::Outcome& last = screen.form->lastResult();
+    const optics::Match alone =
+        optics::match(core::kTurnedEdge, last.essential, last.readings, last.W);
+    QCOMPARE(check->match().W, alone.W);
     QVERIFY(check->MatchedLabel->text() != first);
     const QString wavefront = check->RoughLabel->text().section(' ', 2, 2).chopped(1);
     QVERIFY2(screen.result->text().contains(' ' + wavefront + ' '),
@@ -456,6 +407,26 @@ void CheckTest::helpOpensFromItsQuestionMark() {
         QVERIFY2(metrics.horizontalAdvance(line) < box->viewport()->width(), qPrintable(line));
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
+}
+
+void CheckTest::showsTheLastPictureSet() {
+    // Pictures set faster than they are traced: what the widget paints, once the worker is done,
+    // is the last one, traced at the widget's size, whatever order the traces end in.
+    BandView view(nullptr, "View", QStringLiteral("Bands"));
+    view.resize(240, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const core::Readings readings{{0.9, 0.3, 0.25}, {2, 0}};
+    const optics::Family family(core::kTurnedEdge, {0.55e-3, 0.2, 10, true}, readings);
+    for (double W : {-0.2, -0.4, -0.6, -0.8, -1.0})
+        view.setPicture(family.picture(W), {});
+    const QImage last =
+        bandImage(family.picture(-1.0), 240, 1, view.palette().color(QPalette::Window))
+            .convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32), last);
+    QCOMPARE(view.image().convertToFormat(QImage::Format_RGB32), last);
+    view.clear();
+    QVERIFY(view.image().isNull());
 }
 
 QTEST_MAIN(CheckTest)

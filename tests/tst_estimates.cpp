@@ -1,10 +1,7 @@
 // The three estimates end to end through their screens: cells typed into,
 // radio items clicked, CALCULATE pressed, the result line, the warning
 // screen or the error box read back.
-#include "estimate/isolatedform.h"
-#include "estimate/saform.h"
-#include "estimate/turnededgeform.h"
-#include "screenfixture.h"
+#include "estimatefixture.h"
 #include "shell/screenregistry.h"
 
 #include <QLocale>
@@ -17,56 +14,9 @@ using namespace shell;
 
 namespace {
 
-enum Estimate { TurnedEdge, SphericalAberration, IsolatedDefect };
-
-// The controls an estimate screen shares with the others.
-struct EstimateScreen {
-    platform::FormWindow* form;
-    QList<platform::RadioGroup*> choices;
-    platform::EntryGrid* cells;
-    QAbstractButton* calculate;
-    QLabel* result;
-};
-
-EstimateScreen screenOf(Estimate estimate) {
-    switch (estimate) {
-    case TurnedEdge: {
-        auto* form = TRonchiTurnedEdgeEstimateForm::instance();
-        return {form,
-                {form->RadioGroup1, form->RadioGroup2},
-                form->StringGrid1,
-                form->Button4,
-                form->Label5};
-    }
-    case SphericalAberration: {
-        auto* form = TRonchiSAestimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button3, form->Label5};
-    }
-    case IsolatedDefect: {
-        auto* form = TRonchiIsolatedEstimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button5, form->Label3};
-    }
-    }
-    return {};
-}
-
 QString resultLine(const QString& wavefront, const QString& surface) {
     const QString six(6, QLatin1Char(' '));
     return six + wavefront + QString(23, QLatin1Char(' ')) + surface + six;
-}
-
-// What a screen shows the user, to tell that a refused calculation changed nothing.
-QStringList visibleState(const EstimateScreen& screen) {
-    QStringList state{screen.result->text()};
-    for (auto* group : screen.choices)
-        state << QString::number(group->itemIndex());
-    for (int row = 0; row < screen.cells->rowCount(); ++row)
-        state << screen.cells->text(row);
-    auto* menu = TKestrovaMainForm::instance();
-    for (int row = 0; row < 3; ++row)
-        state << menu->StringGrid1->text(row);
-    state << QString::number(menu->RadioGroup1->itemIndex());
-    return state;
 }
 
 const QString kMissingEssential = QStringLiteral("           Missing Essential Data        ");
@@ -82,8 +32,6 @@ const QString kImpossibleLocal = QStringLiteral(
     "      Impossible Situation !    Local Defect Fraction can never be 1 or greater     ");
 
 } // namespace
-
-Q_DECLARE_METATYPE(Estimate)
 
 class EstimatesTest : public ScreenTest {
     Q_OBJECT
@@ -225,14 +173,9 @@ void EstimatesTest::calculate() {
     if (wavelength != menu->StringGrid1->text(0))
         typeIntoCell(menu->StringGrid1, 0, wavelength);
     enterEssentialData(spacing, fno, position);
-    const EstimateScreen screen = screenOf(estimate);
-    activate(screen.form);
-    for (int group = 0; group < choices.size(); ++group)
-        choose(screen.choices[group], choices[group]);
-    for (int row = 0; row < cells.size(); ++row)
-        typeIntoCell(screen.cells, row, cells[row]);
+    const EstimateScreen screen = enterReadings(estimate, choices, cells);
 
-    const QStringList before = visibleState(screen);
+    const QStringList before = stateOf(screen);
     const ErrorBox box = clickAndCatchErrorBox(screen.calculate);
 
     QCOMPARE(box.text, error);
@@ -242,7 +185,7 @@ void EstimatesTest::calculate() {
     if (!warning.isEmpty())
         QCOMPARE(fixture::warning()->Label3->text(), warning);
     if (result.isEmpty())
-        QCOMPARE(visibleState(screen), before);
+        QCOMPARE(stateOf(screen), before);
     else
         QCOMPARE(screen.result->text(), result);
 }
