@@ -161,11 +161,14 @@ void ClickRun::next() {
         settleThenNext();
         return;
     case Measure::Opening:
+    case Measure::Outcome:
         startCounting();
         clicked_ = Clock::now();
         step.act();
         timeout_.start();
-        watcher_.watch(step.window, [this](Clock::time_point painted) {
+        watcher_.watch(step.window, [this, &step](Clock::time_point painted) {
+            if (step.done && !step.done())
+                return true;
             timeout_.stop();
             finish(nanosecondsSince(painted));
             return false;

@@ -61,14 +61,17 @@ void reportFirstFrame(FrameWatcher& watcher, QWidget* window);
 
 // One step of a click run. `act` does it (a click, a close, entries); a
 // measured step then waits for `window`: an opening for its first frame, a
-// change until the program has handled the click and painted what it changed.
-enum class Measure { None, Opening, Change };
+// change until the program has handled the click and painted what it changed,
+// an outcome for the first frame painted once `done` holds (work that ends on
+// another thread and is painted when it does).
+enum class Measure { None, Opening, Change, Outcome };
 
 struct Step {
     const char* name;
     Measure measure;
     QWidget* window;
     std::function<void()> act;
+    std::function<bool()> done = {};
 };
 
 // A click on `button` that is meant to open `window` or change what it shows.

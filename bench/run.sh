@@ -17,11 +17,14 @@
 # both and of the introduction screen shown alone, and offscreen of each click.
 # Usage: bash bench/run.sh [pairs [folder]]
 #   pairs: default 21; folder: where to keep the raw measurements, if wanted.
+#   KESTROVA_BENCH_SCALE=2 runs both programs at twice the size (QT_SCALE_FACTOR), as on a
+#   high-density screen.
 # It installs what is missing and builds startup_bench and startup_floor first.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 pairs=${1:-21}
 keep=${2:-}
+export QT_SCALE_FACTOR=${KESTROVA_BENCH_SCALE:-1}
 
 install_missing "${build_packages[@]}" xvfb openbox x11-utils valgrind
 build_project --target startup_bench startup_floor >/dev/null
@@ -151,7 +154,7 @@ done
 
 click_ir=$( (click_instructions program-clicks; click_instructions floor-clicks))
 
-echo "pairs: $pairs; X server: Xvfb 1280x800x24 with openbox"
+echo "pairs: $pairs; X server: Xvfb 1280x800x24 with openbox; scale: $QT_SCALE_FACTOR"
 for platform in xcb offscreen; do
     s="$work/$platform.startup" c="$work/$platform.clicks"
     echo

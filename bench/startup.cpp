@@ -19,6 +19,7 @@
 // the click to the painted frame. For an opening that is the end of the first
 // frame of the window opened; for CALCULATE, the moment the click has been
 // handled and every frame it caused painted.
+#include "estimate/checkform.h"
 #include "estimate/turnededgeform.h"
 #include "help/books.h"
 #include "help/helpscreens.h"
@@ -50,8 +51,10 @@ Step clickStep(const char* name, Measure measure, const platform::Control<T>& bu
     return {name, measure, window, [&button] { click(button.get()); }};
 }
 
-// The program's clicks: CALCULATE with valid entries, then the heaviest help
-// screen (the largest picture) and both books, each opened, closed and opened again.
+// The program's clicks: CALCULATE with valid entries, the check window opened on
+// that result, opened again until its pictures and match are painted, and its
+// slider moved; then the heaviest help screen (the largest picture) and both
+// books, each opened, closed and opened again.
 std::vector<Step> programSteps() {
     auto* intro = TKestrovaStandaloneForm::instance();
     auto* menu = TKestrovaMainForm::instance();
@@ -59,6 +62,20 @@ std::vector<Step> programSteps() {
     auto* edgeShape = TKestrovaEdgeShapeForm::instance();
     auto* helpBook = TKestrovaHelpForm::instance();
     auto* informationBook = TKestrovaInformationForm::instance();
+    // Built empty, as the 23 screens are; its controls are built when CHECK first opens it.
+    auto* check = TKestrovaCheckForm::instance();
+    const auto settled = [check] {
+        return !check->searching() && check->EstimatePicture->upToDate() &&
+               check->MatchPicture->upToDate();
+    };
+    // The slider moved by a page, as Page Up moves it, until the picture by hand is painted.
+    const auto slide = [check](const char* name) {
+        return Step{name, Measure::Outcome, check,
+                    [check] {
+                        check->Slider->setValue(check->Slider->value() + check->Slider->pageStep());
+                    },
+                    [check] { return check->MatchPicture->upToDate(); }};
+    };
     return {
         clickStep("main-menu-first", Measure::Opening, intro->Button1, menu),
         entryStep([menu] {
@@ -83,6 +100,15 @@ std::vector<Step> programSteps() {
             }
         }),
         clickStep("calculate-again", Measure::Change, turnedEdge->Button4, turnedEdge),
+        clickStep("check-first", Measure::Opening, turnedEdge->CheckButton, check),
+        closeStep(check),
+        // Opened again, until both pictures and the match are painted.
+        {"check-second-settled", Measure::Outcome, check,
+         [turnedEdge] { click(turnedEdge->CheckButton.get()); }, settled},
+        slide("check-slider-1"),
+        slide("check-slider-2"),
+        slide("check-slider-3"),
+        closeStep(check),
         clickStep("edge-shape-help-first", Measure::Opening, turnedEdge->Button5, edgeShape),
         closeStep(edgeShape),
         clickStep("edge-shape-help-second", Measure::Opening, turnedEdge->Button5, edgeShape),

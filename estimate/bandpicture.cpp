@@ -66,6 +66,8 @@ BandView::Key BandView::wanted() const {
 void BandView::trace() {
     if (!ronchigram_ || imageKey_ == wanted() || tracing_.isRunning())
         return; // a trace under way is followed by the newest picture's when it ends
+    if (!isVisible())
+        return; // traced when first painted, at the size it is painted at
     tracingKey_ = wanted();
     // The worker has its own copies of all it reads, so this widget may go while it traces.
     auto promise = std::make_shared<QPromise<QImage>>();
@@ -110,7 +112,10 @@ const QImage& BandView::image() {
 void BandView::paintEvent(QPaintEvent*) {
     if (!ronchigram_)
         return;
-    trace(); // for a new size or screen; meanwhile the last image is drawn at this size
+    // For a new size or screen, or the first time: traced once this frame is on screen, so that
+    // the worker does not hold up the frame. Meanwhile the last image is drawn at this size.
+    if (!upToDate() && !tracing_.isRunning())
+        QMetaObject::invokeMethod(this, &BandView::trace, Qt::QueuedConnection);
     QPainter painter(this);
     const int s = side();
     const QRectF disc((width() - s) / 2.0, (height() - s) / 2.0, s, s);
