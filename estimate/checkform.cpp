@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPromise>
 #include <QThreadPool>
 #include <QWindow>
@@ -27,7 +28,8 @@ const ScreenData kCheck{.name = "KestrovaCheckForm",
                                    .colour = clBtnFace,
                                    .titleIcons = SystemMenu | Minimize,
                                    .stayOnTop = true,
-                                   .escapeCloses = true},
+                                   .escapeCloses = true,
+                                   .help = opens<help::TKestrovaCheckHelpForm>},
                         // Laid out by Qt's layouts, to follow the window's size.
                         .controls = {}};
 
@@ -171,7 +173,9 @@ void TKestrovaCheckForm::controlsBuilt() {
     help->setFixedSize(33, 25);
     help->setAutoDefault(false);
     help->setAccessibleName(QStringLiteral("Help on the check window"));
-    onClick(help, this, [] { help::TKestrovaCheckHelpForm::instance()->showScreen(); });
+    help->setToolTip(QStringLiteral("Help on the check window (%1)")
+                         .arg(QKeySequence(Qt::Key_F1).toString(QKeySequence::NativeText)));
+    onClick(help, this, [this] { traits().help()->showScreen(); });
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 8, 12, 8);

@@ -297,8 +297,9 @@ Opens FormWindow::helpFor(const QWidget* focus) const {
         if (control)
             break;
     }
+    const Opens general = traits().help ? traits().help : helpKeys.help;
     if (!control)
-        return helpKeys.help;
+        return general;
     if (control->beside.control)
         return control->opens; // a "?" itself
     const auto* grid = qobject_cast<const EntryGrid*>(widget);
@@ -308,7 +309,7 @@ Opens FormWindow::helpFor(const QWidget* focus) const {
         if (row.beside.row < 0 || (grid && grid->currentRow() == row.beside.row))
             return row.opens;
     }
-    return helpKeys.help;
+    return general;
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

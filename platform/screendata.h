@@ -25,6 +25,13 @@ enum class Border {
 
 enum TitleIcon { SystemMenu = 0x1, Minimize = 0x2 };
 
+// The screen a click shows, named by its class: the class's one instance.
+using Opens = FormWindow* (*)();
+template <class Screen> FormWindow* instanceOf() {
+    return Screen::instance();
+}
+template <class Screen> inline constexpr Opens opens = &instanceOf<Screen>;
+
 struct FormTraits {
     QString caption;
     // Designed bounds: the outer frame's Left, Top, Width, Height. For a
@@ -38,6 +45,8 @@ struct FormTraits {
     bool stayOnTop = false;
     bool maximized = false;
     bool escapeCloses = false; // Escape hides the screen as its close box does
+    // What F1 shows where no "?" applies; the help book unless the screen has help of its own.
+    Opens help = nullptr;
 };
 
 enum class Kind {
@@ -53,13 +62,6 @@ enum class Kind {
 
 // What a click runs: one of the screen's own handlers.
 using Click = void (FormWindow::*)();
-
-// The screen a click shows, named by its class: the class's one instance.
-using Opens = FormWindow* (*)();
-template <class Screen> FormWindow* instanceOf() {
-    return Screen::instance();
-}
-template <class Screen> inline constexpr Opens opens = &instanceOf<Screen>;
 
 // The entry a "?" stands beside: the control, and for a grid the row. F1
 // there opens the help the "?" opens.

@@ -72,6 +72,7 @@ private slots:
     void keepsTheScreensUntouched();
     void aboveTheScreenThatOpenedIt();
     void newResultIsCheckedAtOnce();
+    void helpOpensFromItsQuestionMark_data();
     void helpOpensFromItsQuestionMark();
     void showsTheLastPictureSet();
 };
@@ -385,11 +386,23 @@ void CheckTest::newResultIsCheckedAtOnce() {
              qPrintable(check->RoughLabel->text()));
 }
 
+void CheckTest::helpOpensFromItsQuestionMark_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("the question mark") << "HelpButton" << int(Qt::Key_Return);
+    QTest::newRow("F1 on the slider") << "Slider" << int(Qt::Key_F1);
+    QTest::newRow("F1 in the entry") << "Entry" << int(Qt::Key_F1);
+}
+
 void CheckTest::helpOpensFromItsQuestionMark() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
-    check->HelpButton->setFocus();
-    QTest::keyClick(check->HelpButton, Qt::Key_Return);
+    QVERIFY(check->HelpButton->toolTip().endsWith(QStringLiteral("(F1)")));
+    auto* widget = check->findChild<QWidget*>(focus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key(key));
     auto* help = help::TKestrovaCheckHelpForm::instance();
     QVERIFY(help->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(help));
