@@ -29,7 +29,8 @@ const ScreenData kCheck{.name = "KestrovaCheckForm",
                                    .titleIcons = SystemMenu | Minimize,
                                    .stayOnTop = true,
                                    .escapeCloses = true,
-                                   .help = opens<help::TKestrovaCheckHelpForm>},
+                                   .help = opens<help::TKestrovaCheckHelpForm>,
+                                   .belongsToOpener = true},
                         // Laid out by Qt's layouts, to follow the window's size.
                         .controls = {}};
 

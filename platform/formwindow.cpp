@@ -46,7 +46,7 @@ constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
 
 Qt::WindowFlags flagsFor(const FormTraits& traits) {
-    Qt::WindowFlags flags = Qt::Window;
+    Qt::WindowFlags flags = traits.belongsToOpener ? Qt::Dialog : Qt::Window;
     if (traits.border == Border::None) {
         flags |= Qt::FramelessWindowHint;
     } else {

@@ -47,6 +47,9 @@ struct FormTraits {
     bool escapeCloses = false; // Escape hides the screen as its close box does
     // What F1 shows where no "?" applies; the help book unless the screen has help of its own.
     Opens help = nullptr;
+    // A window that belongs to the screen it is opened from (its transient parent): window
+    // systems keep it above that screen, which they do only for dialogs.
+    bool belongsToOpener = false;
 };
 
 enum class Kind {

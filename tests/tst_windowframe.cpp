@@ -5,9 +5,10 @@
 // offscreen platform the hints are checked as the program computes them; run
 // on an X server (tst_windowframe_x11, under Xvfb) they are also read back
 // from the server.
+#include "estimate/checkform.h"
+#include "estimatefixture.h"
 #include "help/helpform.h"
 #include "platform/windowframe.h"
-#include "screenfixture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -96,6 +97,7 @@ private slots:
     void frameOffersWhatItsDesignGives();
     void fixedFrameFillsTheWorkArea_data();
     void fixedFrameFillsTheWorkArea();
+    void checkWindowBelongsToTheScreenThatOpenedIt();
 };
 
 void WindowFrameTest::frameOffersWhatItsDesignGives_data() {
@@ -181,6 +183,32 @@ void WindowFrameTest::fixedFrameFillsTheWorkArea() {
         screen->close();
         QVERIFY(!screen->isVisible());
     }
+}
+
+void WindowFrameTest::checkWindowBelongsToTheScreenThatOpenedIt() {
+    // Stay-on-top screens stack by which was raised last; the check window is kept above the
+    // screen that opened it only as that screen's dialog.
+    enterEssentialData("0.2", "10", 0);
+    const EstimateScreen screen = enterReadings(TurnedEdge, {2, 0}, {"0.9", "0.3", "0.25"});
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    QTest::mouseClick(screen.form->CheckButton, Qt::LeftButton);
+    auto* check = estimate::TKestrovaCheckForm::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(check));
+    QCOMPARE(check->windowType(), Qt::Dialog);
+    QVERIFY(check->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(check->windowHandle()->transientParent(), screen.form->windowHandle());
+    const std::array<quint32, 5> hints = platform::motifHints(check->traits());
+    QCOMPARE(hints[1], kSizeableWithMinimize.functions);
+    QCOMPARE(hints[2], kSizeableWithMinimize.decorations);
+#if defined(KESTROVA_XCB)
+    if (!onX11())
+        return;
+    const std::vector<quint32> owner = serverProperty(check, XCB_ATOM_WM_TRANSIENT_FOR);
+    QCOMPARE(owner.size(), size_t(1));
+    QCOMPARE(owner[0], quint32(screen.form->winId()));
+    QCOMPARE(serverProperty(check, atomNamed("_MOTIF_WM_HINTS"))[2],
+             kSizeableWithMinimize.decorations);
+#endif
 }
 
 QTEST_MAIN(WindowFrameTest)
