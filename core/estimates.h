@@ -73,6 +73,7 @@ std::span<const Estimate* const> estimates();
 struct Entries {
     std::vector<std::string> cells;
     std::vector<int> chosen;
+    bool operator==(const Entries&) const = default;
 };
 
 // How a calculation ended: with a result line, a warning, or a failure for

@@ -1,0 +1,559 @@
+#include "soak.h"
+
+#include "estimate/calculation.h"
+#include "estimatefixture.h"
+#include "platform/localenumbers.h"
+#include "shell/mainform.h"
+#include "shell/screenregistry.h"
+#include "shell/standaloneform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSlider>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace soak {
+
+namespace {
+
+constexpr std::array<std::pair<Kind, const char*>, 8> kNames{{{Kind::Click, "click"},
+                                                              {Kind::Key, "key"},
+                                                              {Kind::Type, "type"},
+                                                              {Kind::Paste, "paste"},
+                                                              {Kind::Fill, "fill"},
+                                                              {Kind::Slide, "slide"},
+                                                              {Kind::Close, "close"},
+                                                              {Kind::Wait, "wait"}}};
+
+// How often each kind comes, out of the sum: mostly clicks and keys, as a session has them.
+constexpr std::array<std::pair<Kind, int>, 8> kWeights{{{Kind::Click, 40},
+                                                        {Kind::Key, 26},
+                                                        {Kind::Type, 10},
+                                                        {Kind::Paste, 3},
+                                                        {Kind::Fill, 6},
+                                                        {Kind::Slide, 5},
+                                                        {Kind::Close, 2},
+                                                        {Kind::Wait, 9}}};
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+const std::array<Key, 22> kKeys{{{Qt::Key_Tab},
+                                 {Qt::Key_Backtab, Qt::ShiftModifier},
+                                 {Qt::Key_Return},
+                                 {Qt::Key_Enter},
+                                 {Qt::Key_Escape},
+                                 {Qt::Key_Space},
+                                 {Qt::Key_F1},
+                                 {Qt::Key_F1, Qt::ShiftModifier},
+                                 {Qt::Key_Up},
+                                 {Qt::Key_Down},
+                                 {Qt::Key_Left},
+                                 {Qt::Key_Right},
+                                 {Qt::Key_PageUp},
+                                 {Qt::Key_PageDown},
+                                 {Qt::Key_Home},
+                                 {Qt::Key_End},
+                                 {Qt::Key_Delete},
+                                 {Qt::Key_Backspace},
+                                 {Qt::Key_A, Qt::ControlModifier},
+                                 {Qt::Key_C, Qt::ControlModifier},
+                                 {Qt::Key_V, Qt::ControlModifier},
+                                 {Qt::Key_Z, Qt::ControlModifier}}};
+
+// Texts a keyboard types: numbers with either decimal separator, blanks, letters, exponents far
+// out either way.
+const QStringList kTyped{QStringLiteral("0.85"),   QStringLiteral("0,85"),  QStringLiteral("0.2"),
+                         QStringLiteral("0.26"),   QStringLiteral("10"),    QStringLiteral("0.254"),
+                         QStringLiteral("-0.3"),   QStringLiteral(" 0.5 "), QStringLiteral(""),
+                         QStringLiteral("   "),    QStringLiteral("abc"),   QStringLiteral("1e308"),
+                         QStringLiteral("1e-308"), QStringLiteral("1e999"), QStringLiteral("2"),
+                         QStringLiteral("1.5.3"),  QStringLiteral("--1"),   QStringLiteral("0x10"),
+                         QStringLiteral("nan"),    QStringLiteral("inf"),   QStringLiteral("0"),
+                         QStringLiteral("1")};
+
+// Readings a tester enters, each likely in some cell: most fill a screen to a result.
+const QStringList kLikely{QStringLiteral("0.55"), QStringLiteral("0.254"), QStringLiteral("10"),
+                          QStringLiteral("0.85"), QStringLiteral("0.2"),   QStringLiteral("0.26"),
+                          QStringLiteral("0.3"),  QStringLiteral("0.5"),   QStringLiteral("0.1"),
+                          QStringLiteral("8"),    QStringLiteral("0.15"),  QStringLiteral("0.9")};
+
+// And what only a paste brings: a NUL, a tab, a line break, letters of other scripts, an
+// emoji, a whole page.
+QStringList pastedTexts() {
+    QString page;
+    for (int line = 0; line < 60; ++line)
+        page += QStringLiteral("Line %1 of a page pasted by mistake, 0.%1 and 1,%1\n").arg(line);
+    return kTyped + QStringList{QString(QChar(0)) + QStringLiteral("0.5"),
+                                QStringLiteral("0.5\t0.3"),
+                                QStringLiteral("0.5\n0.3"),
+                                QStringLiteral("٠٫٥"),
+                                QStringLiteral("½"),
+                                QStringLiteral("🙂"),
+                                page};
+}
+
+long peakResidentKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Everything an estimate screen's refusal must leave as it was.
+struct ScreenState {
+    core::Entries entries;
+    QString result;
+    QString spokenResult;
+    bool operator==(const ScreenState&) const = default;
+};
+
+QString describe(const ScreenState& state) {
+    QStringList parts;
+    for (const std::string& cell : state.entries.cells)
+        parts << QLatin1Char('"') + QString::fromStdString(cell) + QLatin1Char('"');
+    for (int chosen : state.entries.chosen)
+        parts << QString::number(chosen);
+    parts << QLatin1Char('"') + state.result.trimmed() + QLatin1Char('"') << state.spokenResult;
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+ScreenState refusalState(const fixture::EstimateScreen& screen) {
+    QList<const platform::RadioGroup*> choices;
+    for (auto* group : screen.choices)
+        choices << group;
+    return {estimate::entriesOf(screen.cells, choices), screen.result->text(),
+            screen.result->accessibleName()};
+}
+
+// Runs the actions from the event loop, one per turn of it. Each turn first asks for the next,
+// so that a modal box's own loop, once it runs, goes on with them.
+class Driver : public QObject {
+public:
+    Driver(const std::vector<Action>& actions, const Options& options)
+        : actions_(actions), options_(options), pasted_(pastedTexts()) {
+        if (!options.progressFile.isEmpty())
+            progress_ = std::fopen(QFile::encodeName(options.progressFile).constData(), "w");
+    }
+    ~Driver() override {
+        if (progress_)
+            std::fclose(progress_);
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    Report run() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!finished_) {
+            start();
+            QTimer::singleShot(0, this, [this] { step(); });
+            QApplication::exec();
+            stopWatching();
+            screens_.reset();
+            if (!finished_)
+                ++report_.restarts; // the main window closed: started again, as a user does
+        }
+        report_.seconds = clock.elapsed() / 1000.0;
+        report_.peakAtEndKib = peakResidentKib();
+        return report_;
+    }
+
+private:
+    // As main() starts the program.
+    void start() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        screens_ = std::make_unique<shell::ScreenRegistry>();
+        shell::TKestrovaStandaloneForm::instance()->showScreen();
+        for (fixture::Estimate which :
+             {fixture::TurnedEdge, fixture::SphericalAberration, fixture::IsolatedDefect})
+            watchCalculate(fixture::screenOf(which));
+    }
+
+    void stopWatching() {
+        for (const QMetaObject::Connection& connection : watching_)
+            QObject::disconnect(connection);
+        watching_.clear();
+    }
+
+    // Before CALCULATE acts (pressed comes first), what the core's sequence makes of the cells
+    // and choices shown; after its handler (clicked, connected later, comes after it), whether
+    // the screen shows that.
+    void watchCalculate(const fixture::EstimateScreen& screen) {
+        auto* button = screen.calculate;
+        watching_ << connect(button, &QAbstractButton::pressed, this, [this, screen] {
+            before_ = refusalState(screen);
+            expected_ = core::calculate(
+                screen.form->estimate(), shell::TKestrovaMainForm::instance()->essentialEntries(),
+                before_.entries, platform::decimalSeparator().toStdString());
+            boxesSeen_.clear();
+        });
+        watching_ << connect(button, &QAbstractButton::clicked, this, [this, screen] {
+            if (finished_)
+                return;
+            const ScreenState after = refusalState(screen);
+            const QString expected = QString::fromStdString(expected_.text);
+            switch (expected_.kind) {
+            case core::Outcome::Kind::Result:
+                ++report_.results;
+                if (after.result != expected)
+                    fail(QStringLiteral("CALCULATE showed \"%1\" where the sequence gives \"%2\"")
+                             .arg(after.result, expected));
+                return;
+            case core::Outcome::Kind::Warning:
+                ++report_.warnings;
+                if (!fixture::warning()->isVisible() ||
+                    fixture::warning()->Label3->text() != expected)
+                    fail(QStringLiteral("no warning \"%1\" after CALCULATE").arg(expected));
+                break;
+            case core::Outcome::Kind::Error:
+                ++report_.errors;
+                if (!std::any_of(boxesSeen_.begin(), boxesSeen_.end(),
+                                 [&](const QString& box) { return box.startsWith(expected); }))
+                    fail(QStringLiteral("no error box \"%1\" after CALCULATE").arg(expected));
+                break;
+            }
+            if (!(after == before_))
+                fail(QStringLiteral("a refused CALCULATE changed the screen: %1 became %2")
+                         .arg(describe(before_), describe(after)));
+        });
+    }
+
+    void step() {
+        if (finished_)
+            return;
+        // A turn that comes while an action is still under way (it turns the event loop itself)
+        // comes again a moment later, until the action has ended or has opened a modal box whose
+        // own loop now runs: a user acts on that box.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!underWay_.empty() && (modal == nullptr || modal == underWay_.back())) {
+            QTimer::singleShot(1, this, [this] { step(); });
+            return;
+        }
+        if (index_ == int(actions_.size())) {
+            finish();
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { step(); });
+        const int index = index_++;
+        if (progress_) {
+            std::rewind(progress_);
+            std::fprintf(progress_, "%10d\n", index + 1);
+            std::fflush(progress_);
+        }
+        // The box's message, before an action may close it.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            boxesSeen_ << box->text();
+        underWay_.push_back(QApplication::activeModalWidget());
+        perform(actions_[size_t(index)]);
+        if (!finished_)
+            QCoreApplication::processEvents();
+        underWay_.pop_back();
+        if (finished_)
+            return;
+        ++report_.done;
+        check(index);
+        if (options_.progressEvery > 0 && report_.done % options_.progressEvery == 0)
+            std::fprintf(stderr, "%d actions, %d restarts, peak %ld KiB\n", report_.done,
+                         report_.restarts, peakResidentKib());
+    }
+
+    void finish() {
+        finished_ = true;
+        QCoreApplication::exit(0); // every loop, a modal box's included
+    }
+
+    void fail(const QString& what) {
+        if (report_.finding)
+            return;
+        report_.finding = Finding{index_ - 1, what};
+        finish();
+    }
+
+    // The windows a user can reach: a modal box alone while one is up.
+    QList<QWidget*> reachable() const {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return {modal};
+        QList<QWidget*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !window->isMinimized() &&
+                (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                windows << window;
+        // topLevelWidgets() comes in no fixed order; a replay needs one.
+        std::sort(windows.begin(), windows.end(), [](QWidget* a, QWidget* b) {
+            return std::pair(a->objectName(), QString::fromLatin1(a->metaObject()->className())) <
+                   std::pair(b->objectName(), QString::fromLatin1(b->metaObject()->className()));
+        });
+        return windows;
+    }
+
+    template <class T> QList<T*> reachableWidgets() const {
+        QList<T*> found;
+        for (QWidget* window : reachable()) {
+            if (auto* itself = qobject_cast<T*>(window))
+                found << itself;
+            for (T* widget : window->findChildren<T*>())
+                if (widget->isVisible() && widget->isEnabled() && !widget->size().isEmpty())
+                    found << widget;
+        }
+        return found;
+    }
+
+    // A user's click lands in the window first: it comes to the front and takes the keys.
+    static void bringUp(QWidget* widget) {
+        QWidget* window = widget->window();
+        if (QApplication::activeModalWidget() == nullptr &&
+            QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static QPoint pointIn(const QWidget* widget, std::uint32_t at) {
+        return {int((at % 1000) * widget->width() / 1000),
+                int((at / 1000 % 1000) * widget->height() / 1000)};
+    }
+
+    // A cell of a grid or an entry, clicked into; none when no window shows one.
+    QWidget* clickIntoText(std::uint32_t which) {
+        struct Target {
+            QWidget* widget;
+            QPoint at;
+        };
+        QList<Target> targets;
+        for (auto* grid : reachableWidgets<platform::EntryGrid>())
+            for (int row = 0; row < grid->rowCount(); ++row)
+                targets.push_back(
+                    {grid->viewport(), grid->visualItemRect(grid->item(row, 0)).center()});
+        for (auto* entry : reachableWidgets<QLineEdit>())
+            if (!entry->isReadOnly())
+                targets.push_back({entry, entry->rect().center()});
+        if (targets.isEmpty())
+            return nullptr;
+        const Target& target = targets[int(which % targets.size())];
+        bringUp(target.widget);
+        QTest::mouseClick(target.widget, Qt::LeftButton, {}, target.at);
+        return QApplication::focusWidget();
+    }
+
+    void perform(const Action& action) {
+        switch (action.kind) {
+        case Kind::Click: {
+            const QList<QWidget*> widgets = reachableWidgets<QWidget>();
+            if (widgets.isEmpty())
+                return;
+            QWidget* widget = widgets[int(action.a % widgets.size())];
+            bringUp(widget);
+            QTest::mouseClick(widget, Qt::LeftButton, {}, pointIn(widget, action.b));
+            return;
+        }
+        case Kind::Key: {
+            QWidget* target = QApplication::focusWidget();
+            if (!target)
+                target = QApplication::activeModalWidget();
+            if (!target)
+                target = QApplication::activeWindow();
+            if (!target) {
+                const QList<QWidget*> windows = reachable();
+                if (windows.isEmpty())
+                    return;
+                target = windows.front();
+            }
+            const Key& key = kKeys[action.a % kKeys.size()];
+            QTest::keyClick(target, key.key, key.modifiers);
+            return;
+        }
+        case Kind::Type: {
+            const QString& text = kTyped[int(action.b % kTyped.size())];
+            if (QWidget* editor = clickIntoText(action.a))
+                for (const QChar character : text)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                : editor,
+                                    character.toLatin1());
+            return;
+        }
+        case Kind::Paste: {
+            QWidget* editor = clickIntoText(action.a);
+            if (!editor)
+                return;
+            // The first key opens a cell's editor; then all of it is replaced by the paste.
+            QTest::keyClick(editor, '0');
+            editor = QApplication::focusWidget();
+            if (!editor)
+                return;
+            QGuiApplication::clipboard()->setText(pasted_[int(action.b % pasted_.size())]);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            return;
+        }
+        case Kind::Fill: {
+            const QList<platform::EntryGrid*> grids = reachableWidgets<platform::EntryGrid>();
+            if (grids.isEmpty())
+                return;
+            platform::EntryGrid* grid = grids[int(action.a % grids.size())];
+            std::uint32_t pick = action.b;
+            for (int row = 0; row < grid->rowCount() && grid->isVisible(); ++row) {
+                bringUp(grid);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualItemRect(grid->item(row, 0)).center());
+                for (const QChar character : kLikely[int(pick % kLikely.size())])
+                    if (QWidget* focus = QApplication::focusWidget())
+                        QTest::keyClick(focus, character.toLatin1());
+                pick /= std::uint32_t(kLikely.size());
+            }
+            return;
+        }
+        case Kind::Slide: {
+            const QList<QSlider*> sliders = reachableWidgets<QSlider>();
+            if (sliders.isEmpty())
+                return;
+            QPointer<QSlider> slider = sliders[int(action.a % sliders.size())];
+            bringUp(slider);
+            // Dragged there through a few positions, as a hand drags it.
+            const int from = slider->value();
+            const int to = slider->minimum() +
+                           int(action.b % std::uint32_t(slider->maximum() - slider->minimum() + 1));
+            slider->setSliderDown(true);
+            for (int part = 1; part <= 4 && slider; ++part) {
+                slider->setSliderPosition(from + (to - from) * part / 4);
+                QCoreApplication::processEvents();
+            }
+            if (slider)
+                slider->setSliderDown(false);
+            return;
+        }
+        case Kind::Close: {
+            const QList<QWidget*> windows = reachable();
+            if (!windows.isEmpty())
+                windows[int(action.a % windows.size())]->close();
+            return;
+        }
+        case Kind::Wait:
+            QThreadPool::globalInstance()->waitForDone();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            return;
+        }
+    }
+
+    void check(int index) {
+        int modals = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            modals += window->isModal();
+            const QString name = window->objectName().isEmpty()
+                                     ? QString::fromLatin1(window->metaObject()->className())
+                                     : window->objectName();
+            if (!report_.windowsShown.contains(name))
+                report_.windowsShown << name;
+        }
+        if (modals > 1)
+            return fail(QStringLiteral("%1 modal boxes at once").arg(modals));
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            const QList<QAbstractButton*> buttons = modal->findChildren<QAbstractButton*>();
+            if (std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* button) {
+                    return button->isVisible() && button->isEnabled();
+                }))
+                return fail(QStringLiteral("a modal box that no button closes"));
+        }
+        if (options_.warmUp >= 0) {
+            if (index + 1 == options_.warmUp)
+                report_.peakAfterWarmUpKib = peakResidentKib();
+            else if (index + 1 > options_.warmUp &&
+                     peakResidentKib() > report_.peakAfterWarmUpKib + options_.memoryGrowthKib)
+                return fail(QStringLiteral("peak memory grew from %1 KiB after the warm-up to %2")
+                                .arg(report_.peakAfterWarmUpKib)
+                                .arg(peakResidentKib()));
+        }
+    }
+
+    const std::vector<Action>& actions_;
+    const Options options_;
+    std::FILE* progress_ = nullptr;
+    const QStringList pasted_;
+    std::unique_ptr<shell::ScreenRegistry> screens_;
+    QList<QMetaObject::Connection> watching_;
+    int index_ = 0;
+    // For each action under way, innermost last, the modal box that was up when it began.
+    std::vector<QWidget*> underWay_;
+    bool finished_ = false;
+    Report report_;
+    ScreenState before_;
+    core::Outcome expected_;
+    QStringList boxesSeen_;
+};
+
+} // namespace
+
+QString toText(const Action& action) {
+    for (const auto& [kind, name] : kNames)
+        if (kind == action.kind)
+            return QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(action.a).arg(action.b);
+    return {};
+}
+
+std::optional<Action> fromText(const QString& line) {
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool aRead = false, bRead = false;
+    const std::uint32_t a = parts[1].toUInt(&aRead);
+    const std::uint32_t b = parts[2].toUInt(&bRead);
+    if (!aRead || !bRead)
+        return std::nullopt;
+    for (const auto& [kind, name] : kNames)
+        if (parts[0] == QLatin1String(name))
+            return Action{kind, a, b};
+    return std::nullopt;
+}
+
+std::vector<Action> generate(std::uint64_t seed, int count) {
+    std::mt19937_64 random(seed);
+    int total = 0;
+    for (const auto& [kind, weight] : kWeights)
+        total += weight;
+    std::vector<Action> actions;
+    actions.reserve(size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        int pick = int(random() % std::uint64_t(total));
+        Kind kind = Kind::Wait;
+        for (const auto& [candidate, weight] : kWeights) {
+            if (pick < weight) {
+                kind = candidate;
+                break;
+            }
+            pick -= weight;
+        }
+        const auto a = std::uint32_t(random());
+        const auto b = std::uint32_t(random());
+        actions.push_back({kind, a, b});
+    }
+    return actions;
+}
+
+Report run(const std::vector<Action>& actions, const Options& options) {
+    Driver driver(actions, options);
+    return driver.run();
+}
+
+} // namespace soak
