@@ -12,9 +12,10 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The isolated defect gives no band width. A band's displacement in bands does not depend on how
-// many bands there are, but too few fold over the defect: the bands are drawn at least this many
-// line pairs across, and more where the readings ask for it.
+// The isolated defect gives no band width. A band's displacement in bands hardly depends on how
+// many bands there are (only as far as the grating's distance from the centre of curvature adds
+// to the radius), but too few fold over the defect: unless the tester's own number is known, the
+// bands are drawn at least this many line pairs across, and more where the readings ask for it.
 constexpr double kDefectLinePairs = 10.0;
 
 // Line pairs across the diameter that keep a cos² defect of `extent` (a fraction of the diameter)
@@ -32,6 +33,11 @@ constexpr double kSmallestW = 1e-3;
 // reading it gives, to this fraction.
 constexpr double kStep = 1.4;
 constexpr double kPrecision = 1e-3;
+// Where a defect's bands fold, the displacement left to read must still grow at least this fast
+// with the error, as a power of it, for the error to be told from it: half as fast as it grows
+// where the bands only bend, so that folding at most doubles what a misread displacement does to
+// the error.
+constexpr double kLeastGrowth = 0.5;
 
 bool isTurnedEdge(const core::Estimate& estimate) {
     return &estimate == &core::kTurnedEdge;
@@ -63,7 +69,7 @@ double Setup::offset() const {
 }
 
 Family::Family(const core::Estimate& estimate, const core::EssentialData& essential,
-               const core::Readings& readings)
+               const core::Readings& readings, double linePairs)
     : estimate_(estimate), readings_(readings) {
     setup_.wavelength = std::abs(essential.Wavelength);
     setup_.period = std::abs(essential.g);
@@ -80,7 +86,8 @@ Family::Family(const core::Estimate& estimate, const core::EssentialData& essent
     } else {
         const auto [K, SpanFraction] = core::cellsOf<2>(readings);
         shape_ = std::abs(SpanFraction);
-        setup_.linePairs = unfoldedLinePairs(K, shape_);
+        asSeen_ = linePairs > 0.0;
+        setup_.linePairs = asSeen_ ? linePairs : unfoldedLinePairs(K, shape_);
     }
 }
 
@@ -107,9 +114,7 @@ double Family::aimedShapeReading() const {
 }
 
 double Family::shapeResolution() const {
-    if (isTurnedEdge(estimate_) || isAberration(estimate_))
-        return 1e-3 * aimedShapeReading();
-    return 0.5 / (2.0 * setup_.linePairs * ReadingRules{}.gratingNudges);
+    return 1e-3 * aimedShapeReading();
 }
 
 double Family::shapeReadingOf(double W) const {
@@ -121,7 +126,7 @@ double Family::shapeReadingOf(double W) const {
     if (isAberration(estimate_))
         return bandOneSpan(traced) / kDiameter;
     const DefectReading r = readDefect(traced, picture(0.0), defectWindow(shape_));
-    return r.readable && !r.folded ? r.extent : kNaN;
+    return r.readable && (!r.folded || asSeen_) ? r.extent : kNaN;
 }
 
 Surface Family::surface(double W) const {
@@ -166,7 +171,7 @@ double Family::readingOf(double W) const {
     if (isTurnedEdge(estimate_) || isAberration(estimate_))
         return bandOneDeviation(traced, rimReach(traced.surface().apertureRadius()));
     const DefectReading r = readDefect(traced, picture(0.0), defectWindow(shape_));
-    if (r.folded)
+    if (r.folded && !asSeen_)
         return kNaN;
     if (!r.readable)
         return 0.0; // a displacement too small for the eye
@@ -178,15 +183,21 @@ namespace {
 // The amplitude, on the side of the centre of curvature `side` (+1 or -1), whose picture reads as
 // far as the tester's reading, looked for from `guess`; a reason in words when none is found. The
 // reading grows with the amplitude until the bands fold or leave the mirror, where it cannot be
-// read at all.
-Match searchAmplitude(const Family& family, double side, double guess) {
+// read at all (a defect drawn as the tester saw it is read folded as well). When none is found,
+// `closest` is set to the amplitude whose reading came nearest, 0 if none could be read.
+Match searchAmplitude(const Family& family, double side, double guess, double& closest) {
     Match result;
     const double aimed = std::abs(family.aimedReading());
     const double towards = family.aimedReading() < 0.0 ? -1.0 : 1.0;
     // How far short of the tester's reading a picture's reading falls, in the direction the
     // tester saw: positive while short, NaN where it cannot be read.
+    double nearest = INFINITY;
+    closest = 0.0;
     const auto shortfall = [&](double magnitude) {
-        return aimed - family.readingOf(side * magnitude) * towards;
+        const double shortBy = aimed - family.readingOf(side * magnitude) * towards;
+        if (shortBy > 0.0 && shortBy < nearest)
+            nearest = shortBy, closest = magnitude;
+        return shortBy;
     };
     const auto reached = [](double shortBy) { return std::isnan(shortBy) || shortBy <= 0.0; };
 
@@ -241,31 +252,71 @@ Match searchAmplitude(const Family& family, double side, double guess) {
 } // namespace
 
 Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW) {
+            const core::Readings& readings, double roughW, double linePairs) {
     if (roughW == 0.0 || !std::isfinite(roughW))
         return {.why = "A result of zero describes no error to match."};
-    Family family(estimate, essential, readings);
+    Family family(estimate, essential, readings, linePairs);
     const double side = roughW < 0.0 ? -1.0 : 1.0;
-    // The rough estimate reads low more often than high: the search starts a little above it.
-    Match result = searchAmplitude(family, side, 1.2 * std::abs(roughW));
-    result.shape = family.shape();
-    // The shape the tester read is not quite the shape the reader sees: move it until the
-    // picture gives back that reading too, a few times at most. A shape whose amplitude cannot
-    // be found leaves the last one that could.
+    // The shape the tester read is not quite the shape the reader sees: moves it so that the
+    // picture of the amplitude `magnitude` gives back that reading, and `guess` along with it;
+    // false where the reading cannot be taken or already comes back.
     const double aimedShape = family.aimedShapeReading();
-    for (int round = 0; round < 6 && result.found; ++round) {
-        const double seen = family.shapeReadingOf(result.W);
+    const auto moveShape = [&](double magnitude, double& guess) {
+        const double seen = family.shapeReadingOf(side * magnitude);
         if (std::isnan(seen) || std::abs(seen - aimedShape) <= family.shapeResolution())
-            break;
-        if (isAberration(estimate))
+            return false;
+        if (isAberration(estimate)) {
             family.setShape(family.shape() * seen / aimedShape); // the span goes as 1 / line pairs
-        else
+        } else if (isTurnedEdge(estimate)) {
             family.setShape(family.shape() + aimedShape - seen);
-        Match next = searchAmplitude(family, side, std::abs(result.W));
+        } else {
+            // With the displacement held, a cos² defect's picture only scales with its width,
+            // and its extent with it; so does the height that keeps the displacement.
+            const double before = family.shape();
+            family.setShape(before * aimedShape / seen);
+            guess *= family.shape() / before;
+        }
+        return true;
+    };
+
+    // The rough estimate reads low more often than high: the search starts a little above it.
+    double closest = 0.0;
+    Match result = searchAmplitude(family, side, 1.2 * std::abs(roughW), closest);
+    // Where no amplitude reaches the reading with the shape as read (spherical aberration read
+    // with few bands, whose span the aberration itself widens), the shape is first fitted at the
+    // amplitude that came nearest, and the amplitude looked for again, a few times at most.
+    for (int round = 0; round < 4 && !result.found && closest > 0.0; ++round) {
+        double guess = closest;
+        if (!moveShape(closest, guess))
+            break;
+        result = searchAmplitude(family, side, guess, closest);
+    }
+    result.shape = family.shape();
+    // Then the shape is moved until the picture gives back its reading too, a few times at most.
+    // A shape whose amplitude cannot be found leaves the last one that could.
+    for (int round = 0; round < 6 && result.found; ++round) {
+        double guess = std::abs(result.W);
+        if (!moveShape(guess, guess))
+            break;
+        Match next = searchAmplitude(family, side, guess, closest);
         if (!next.found)
             break;
         result = next;
         result.shape = family.shape();
+    }
+    // Drawn as the tester saw it, a defect's bands may fold into rings that hide where they move
+    // most; the displacement left to read then hardly grows with the error, and tells it no more.
+    if (result.found && family.drawnAsSeen()) {
+        family.setShape(result.shape);
+        const double step = 1.05;
+        const double growth =
+            std::log(family.readingOf(step * result.W) / family.readingOf(result.W / step)) /
+            std::log(step * step);
+        if (!(growth >= kLeastGrowth))
+            return {.why = "The bands fold into rings over such a defect, and the rings hide where "
+                           "they move most: the displacement left to read hardly changes with the "
+                           "error. More bands, with the grating further from the centre of "
+                           "curvature, open the rings into bent bands."};
     }
     return result;
 }

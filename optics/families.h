@@ -38,8 +38,12 @@ struct Setup {
 // traced picture for any wave error.
 class Family {
 public:
+    // `linePairs` is the number of line pairs the tester sees across the mirror, where known
+    // (0 where not). The turned edge and spherical aberration read it off band 1 anyway; an
+    // isolated defect's pictures are then drawn with it, as the tester saw them, bands folded
+    // into rings and all. Without it a defect is drawn with enough bands not to fold.
     Family(const core::Estimate& estimate, const core::EssentialData& essential,
-           const core::Readings& readings);
+           const core::Readings& readings, double linePairs = 0.0);
 
     const Setup& setup() const { return setup_; }
     Surface surface(double W) const;
@@ -51,7 +55,8 @@ public:
     // the bands spread around the defect.
     double aimedReading() const;
     // The same reading taken off the picture of the wave error W; NaN where it cannot be taken
-    // (band 1 beyond the rim, bands folded into rings).
+    // (band 1 beyond the rim; bands folded into rings, unless the pictures are drawn as the tester
+    // saw them).
     double readingOf(double W) const;
 
     // The family's shape besides its amplitude, and the reading that shows it: the edge's start
@@ -62,15 +67,17 @@ public:
     void setShape(double shape);
     double aimedShapeReading() const;
     double shapeReadingOf(double W) const;
-    // How closely the shape reading can be taken: the defect's extent is seen only where band
-    // middles pass, which the grating's nudges space at a fraction of a band.
+    // How closely the search gives back the shape reading.
     double shapeResolution() const;
+    // True when the pictures are drawn with the line pairs the tester saw.
+    bool drawnAsSeen() const { return asSeen_; }
 
 private:
     const core::Estimate& estimate_;
     core::Readings readings_;
     Setup setup_;
     double shape_ = 0.0;
+    bool asSeen_ = false;
 };
 
 // The outcome of a search for the error that gives back the readings.
@@ -84,8 +91,10 @@ struct Match {
 // The wave error of the estimate's family whose traced picture, read as the help teaches, gives
 // back the readings: the turned edge's deviation at the rim, the spherical aberration's bend,
 // the defect's largest displacement. `roughW` is the estimate's own answer, whose sign says on
-// which side to look.
+// which side to look. `linePairs`, where known, is the number of line pairs the tester sees
+// across the mirror (see Family): with it a defect whose bands fold into rings is matched on the
+// tester's own picture, or refused where the rings hide how far the bands move.
 Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW);
+            const core::Readings& readings, double roughW, double linePairs = 0.0);
 
 } // namespace optics

@@ -344,70 +344,140 @@ DefectReading readDefect(const optics::Ronchigram& picture, const optics::Ronchi
             if (grid.inside(i, j) && grid.inside(i + 1, j) &&
                 (grid.value(i + 1, j) - grid.value(i, j)) * fringeSlope < 0.0)
                 reading.folded = true;
-    double bestShift = -1.0;
-    Shifted best{};
-    std::vector<Point> bestDisturbed;
-    const int nudges = std::max(1, rules.gratingNudges);
-    for (int k = 0; k < nudges; ++k) {
-        // Band middles lie on every half period; a nudge of the grating moves them all.
-        const double nudge = 0.5 * k / nudges;
-        double largest = 0.0;
-        Shifted largestAt{};
-        // Each band middle is followed from where it enters the square, undisturbed, at the top
-        // (and, if it did not come through, at the bottom): closed rings that the defect makes
-        // belong to no band and move none.
+
+    // The point of largest displacement on the band middles that the grating at `nudge` shows,
+    // or on band middle `only` alone (m of its level m / 2 + nudge) when one is given. Each band
+    // middle is followed from where it enters the square, undisturbed, at the top (and, if it did
+    // not come through, at the bottom): closed rings that the defect makes belong to no band and
+    // move none. `found`, where given, is set to the m of the band middle where it lies.
+    const auto largestOnBands = [&](double nudge, const int* only, int* found) {
+        Shifted largest{{0.0, 0.0}, 0.0, 0.0};
         std::vector<char> bottomReached(std::size_t(n), 0);
         for (int pass = 0; pass < 2; ++pass) {
             const int j = pass == 0 ? n - 1 : 0;
             for (int i = 0; i + 1 < n; ++i) {
                 if (!grid.inside(i, j) || !grid.inside(i + 1, j) || (pass == 1 && bottomReached[i]))
                     continue;
+                // Band middles lie on every half period; a nudge of the grating moves them all.
                 const double v0 = 2.0 * (grid.value(i, j) - nudge);
                 const double v1 = 2.0 * (grid.value(i + 1, j) - nudge);
                 for (double m = std::ceil(std::min(v0, v1)); m < std::max(v0, v1); m += 1.0) {
+                    if (only && int(m) != *only)
+                        continue;
                     const double level = m / 2.0 + nudge;
                     const std::vector<Point> line =
                         pass == 0 ? followLine(grid, level, i, n - 2, kTop, &bottomReached)
                                   : followLine(grid, level, i, 0, kBottom, nullptr);
                     for (const Point& p : line) {
                         const Shifted s = shifted(p, level);
-                        if (std::abs(s.shift) > largest) {
-                            largest = std::abs(s.shift);
-                            largestAt = s;
+                        if (std::abs(s.shift) > std::abs(largest.shift)) {
+                            largest = s;
+                            if (found)
+                                *found = int(m);
                         }
                     }
                 }
             }
         }
-        if (largest > bestShift) {
-            bestShift = largest;
-            best = largestAt;
+        return largest;
+    };
+
+    // The grating is first set at a few positions over half a period, then nudged to and fro
+    // about the best of them until the band that moves most runs over the defect's steepest
+    // part: the eye keeps the largest displacement it sees.
+    const int nudges = std::max(1, rules.gratingNudges);
+    Shifted best{{0.0, 0.0}, 0.0, 0.0};
+    int bestBand = 0;
+    for (int k = 0; k < nudges; ++k) {
+        const double nudge = 0.5 * k / nudges;
+        int band = 0;
+        const Shifted s = largestOnBands(nudge, nullptr, &band);
+        if (k == 0 || std::abs(s.shift) > std::abs(best.shift)) {
+            best = s;
+            bestBand = band;
             reading.nudge = nudge;
         }
     }
+    if (nudges > 1 && best.shift != 0.0) {
+        const double golden = 0.5 * (std::sqrt(5.0) - 1.0);
+        double low = reading.nudge - 0.5 / nudges, high = reading.nudge + 0.5 / nudges;
+        const auto along = [&](double nudge) {
+            const Shifted s = largestOnBands(nudge, &bestBand, nullptr);
+            if (std::abs(s.shift) > std::abs(best.shift)) {
+                best = s;
+                reading.nudge = nudge;
+            }
+            return std::abs(s.shift);
+        };
+        double left = high - golden * (high - low), right = low + golden * (high - low);
+        double leftValue = along(left), rightValue = along(right);
+        for (int step = 0; step < 24; ++step) {
+            if (leftValue >= rightValue) {
+                high = right, right = left, rightValue = leftValue;
+                left = high - golden * (high - low);
+                leftValue = along(left);
+            } else {
+                low = left, left = right, leftValue = rightValue;
+                right = low + golden * (high - low);
+                rightValue = along(right);
+            }
+        }
+    }
+    const double bestShift = std::abs(best.shift);
     if (bestShift < rules.disturbThreshold) {
         reading.problem = "no displacement to see";
         return reading;
     }
 
-    // The disturbed region, as the nudged pictures show it together: wherever a band middle,
-    // rings included, lies further from an undisturbed course than the eye notices.
+    // The disturbed region: wherever a band middle, rings included, lies further from an
+    // undisturbed course than the eye notices. Nudged to and fro, the grating sweeps band
+    // middles over every point of the square: the one through a point is the middle at its own
+    // fringe, displaced from its course by the difference between the undisturbed fringe there
+    // and its own, over the fringe's change across a band. So the region is read off that
+    // displacement at every point of the grid, its edge placed between neighbours where the
+    // displacement passes the threshold, and not only where some band happens to pass. Without
+    // the nudges, only the band middles of the one picture show it.
     double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (int k = 0; k < nudges; ++k) {
-        const double nudge = 0.5 * k / nudges;
+    const auto include = [&](double x, double y) {
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+    };
+    if (nudges > 1) {
+        std::vector<double> over(std::size_t(n) * n, -1.0); // |shift| - threshold; -1 outside
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                if (grid.inside(i, j))
+                    over[std::size_t(j) * n + i] =
+                        std::abs((undisturbed.fringe(grid.x(i), grid.y(j)) - grid.value(i, j)) /
+                                 (fringeSlope * band)) -
+                        rules.disturbThreshold;
+        const auto overAt = [&](int i, int j) { return over[std::size_t(j) * n + i]; };
+        // Along rows and along columns: the disturbed points, and the threshold's crossings
+        // between neighbours, placed in proportion.
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                if (!grid.inside(i, j))
+                    continue;
+                const double here = overAt(i, j);
+                if (here > 0.0)
+                    include(grid.x(i), grid.y(j));
+                if (i + 1 < n && grid.inside(i + 1, j) && (here > 0.0) != (overAt(i + 1, j) > 0.0))
+                    include(grid.x(i + here / (here - overAt(i + 1, j))), grid.y(j));
+                if (j + 1 < n && grid.inside(i, j + 1) && (here > 0.0) != (overAt(i, j + 1) > 0.0))
+                    include(grid.x(i), grid.y(j + here / (here - overAt(i, j + 1))));
+            }
+        }
+    } else {
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i + 1 < n; ++i) {
                 if (!grid.inside(i, j) || !grid.inside(i + 1, j))
                     continue;
-                const double v0 = 2.0 * (grid.value(i, j) - nudge);
-                const double v1 = 2.0 * (grid.value(i + 1, j) - nudge);
+                const double v0 = 2.0 * grid.value(i, j), v1 = 2.0 * grid.value(i + 1, j);
                 for (double m = std::ceil(std::min(v0, v1)); m < std::max(v0, v1); m += 1.0) {
                     const double t = (m - v0) / (v1 - v0);
-                    const Shifted s = shifted({grid.x(i + t), grid.y(j)}, m / 2.0 + nudge);
-                    if (std::abs(s.shift) <= rules.disturbThreshold)
-                        continue;
-                    left = std::min(left, s.at.x), right = std::max(right, s.at.x);
-                    bottom = std::min(bottom, s.at.y), top = std::max(top, s.at.y);
+                    const Shifted s = shifted({grid.x(i + t), grid.y(j)}, m / 2.0);
+                    if (std::abs(s.shift) > rules.disturbThreshold)
+                        include(s.at.x, s.at.y);
                 }
             }
         }
@@ -415,8 +485,10 @@ DefectReading readDefect(const optics::Ronchigram& picture, const optics::Ronchi
     const double centreX = 0.5 * (left + right);
     reading.maxDeformation = bestShift;
     reading.extent = std::max(right - left, top - bottom) / diameter;
-    // Bands spread apart when the band is pushed away from the middle of the disturbed region.
-    reading.wider = best.shift * (best.reference - centreX) > 0.0;
+    // Bands spread apart when the band is pushed away from the middle of the disturbed region,
+    // as seen where it has moved most: a band pushed far enough can start from across the middle,
+    // where the bands fold.
+    reading.wider = best.shift * (best.at.x - centreX) > 0.0;
     reading.atX = best.at.x;
     reading.atY = best.at.y;
     reading.readable = true;

@@ -23,8 +23,10 @@ struct ReadingRules {
     bool followTurnBack = true;
     // A band counts as disturbed by a defect where it has moved this many bands.
     double disturbThreshold = 0.05;
-    // The grating is nudged sideways through this many positions, evenly over half a period, to
-    // run a band across the steepest part of a defect; the largest displacement seen is kept.
+    // The grating is set at this many positions, evenly over half a period, then nudged to and
+    // fro about the best of them until a band runs across the steepest part of a defect; the
+    // largest displacement seen is kept, and the bands' sweep shows the whole disturbed region.
+    // At one position the grating is not nudged at all: only that picture's bands are read.
     int gratingNudges = 4;
 };
 

@@ -20,6 +20,7 @@ struct Known {
     core::Readings readings;
     double truth = 0.0; // waves of wavefront
     bool readable = false;
+    bool folded = false;
 };
 
 core::EssentialData essentialOf(const Setup& s) {
@@ -58,16 +59,21 @@ Known aberration(const Setup& s, double conic) {
             r.readable};
 }
 
-Known defect(const Setup& s, double extent, double W) {
+DefectReading readDefectOf(const Setup& s, double width, double W) {
     Surface surface(kDiameter, s.radius());
-    surface.add(roundHill(kDiameter / 2, extent, W * s.wavelength / 2));
+    surface.add(roundHill(kDiameter / 2, width, W * s.wavelength / 2));
     const Ronchigram sphere(Surface(kDiameter, s.radius()), s.period, s.offset());
-    const DefectReading r = readDefect(Ronchigram(surface, s.period, s.offset()), sphere,
-                                       {0, 0, extent * kDiameter / 2});
+    return readDefect(Ronchigram(surface, s.period, s.offset()), sphere,
+                      {0, 0, width * kDiameter / 2});
+}
+
+Known defect(const Setup& s, double width, double W) {
+    const DefectReading r = readDefectOf(s, width, W);
     return {essentialOf(s),
             {{r.maxDeformation, r.extent}, {r.wider ? 1.0 : 0.0}},
             W,
-            r.readable && !r.folded};
+            r.readable,
+            r.folded};
 }
 
 } // namespace
@@ -75,6 +81,8 @@ Known defect(const Setup& s, double extent, double W) {
 class MatchTest : public QObject {
     Q_OBJECT
 private slots:
+    void defectReadingHardlyDependsOnTheBands_data();
+    void defectReadingHardlyDependsOnTheBands();
     void closedLoop_data();
     void closedLoop();
     void roughSurfaceMissesTheReadings();
@@ -82,18 +90,53 @@ private slots:
     void noMatch();
 };
 
+void MatchTest::defectReadingHardlyDependsOnTheBands_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("W");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("hill inside") << 0.15 << 0.25 << true;
+    QTest::newRow("narrow hollow outside") << 0.1 << -0.1 << false;
+    QTest::newRow("wide high hill inside") << 0.3 << 1.0 << true;
+}
+
+void MatchTest::defectReadingHardlyDependsOnTheBands() {
+    // The match draws a defect with its own number of bands, not the tester's: the displacement
+    // and the extent must come out the same whichever band passes where, as long as the bands
+    // only bend. Only the grating's distance from the centre of curvature, a per cent of the
+    // radius or less here, adds to the displacement.
+    QFETCH(double, width);
+    QFETCH(double, W);
+    QFETCH(bool, inside);
+    const DefectReading first = readDefectOf(setupOf(10, 100, 10, inside), width, W);
+    QVERIFY2(first.readable && !first.folded, first.problem.c_str());
+    for (double linePairs : {13.0, 17.0, 20.0}) {
+        const DefectReading r = readDefectOf(setupOf(10, 100, linePairs, inside), width, W);
+        QVERIFY2(r.readable && !r.folded, r.problem.c_str());
+        QCOMPARE(r.wider, first.wider);
+        QVERIFY2(std::abs(r.maxDeformation / first.maxDeformation - 1) < 0.01,
+                 qPrintable(QStringLiteral("%1 line pairs: displacement %2 against %3")
+                                .arg(linePairs)
+                                .arg(r.maxDeformation)
+                                .arg(first.maxDeformation)));
+        QVERIFY2(std::abs(r.extent / first.extent - 1) < 0.005,
+                 qPrintable(QStringLiteral("%1 line pairs: extent %2 against %3")
+                                .arg(linePairs)
+                                .arg(r.extent)
+                                .arg(first.extent)));
+    }
+}
+
 void MatchTest::closedLoop_data() {
     QTest::addColumn<const core::Estimate*>("estimate");
     QTest::addColumn<double>("truth");
     QTest::addColumn<core::EssentialData>("essential");
     QTest::addColumn<core::Readings>("readings");
-    QTest::addColumn<double>("tolerance");
-    // A defect's extent is seen only where band middles pass, a few millimetres apart: its
-    // width, and with it the error, is known to about a tenth.
-    const auto row = [](const char* name, const core::Estimate& estimate, const Known& known) {
+    QTest::addColumn<double>("linePairs"); // as the tester counts them; 0 when not given
+    const auto row = [](const char* name, const core::Estimate& estimate, const Known& known,
+                        double linePairs = 0.0) {
         QVERIFY2(known.readable, name);
         QTest::newRow(name) << &estimate << known.truth << known.essential << known.readings
-                            << (&estimate == &core::kIsolatedDefect ? 0.10 : 0.05);
+                            << linePairs;
     };
     for (bool inside : {true, false}) {
         const char* side = inside ? "inside" : "outside";
@@ -105,9 +148,19 @@ void MatchTest::closedLoop_data() {
         for (double conic : {-1.0, -0.5})
             row(qPrintable(QStringLiteral("conic %1 %2").arg(side).arg(conic)),
                 core::kSphericalAberration, aberration(setupOf(10, 100, 6, inside), conic));
-        for (double W : {0.25, -0.25})
+        // With few bands the aberration widens the span the number of bands is judged by, so
+        // much outside that no error bends band 1 far enough with the bands it suggests.
+        row(qPrintable(QStringLiteral("conic %1 -0.5, 3 line pairs").arg(side)),
+            core::kSphericalAberration, aberration(setupOf(12, 100, 3, inside), -0.5));
+        for (double W : {0.15, 0.25, -0.25, -0.5})
             row(qPrintable(QStringLiteral("defect %1 W %2").arg(side).arg(W)),
                 core::kIsolatedDefect, defect(setupOf(10, 100, 10, inside), 0.15, W));
+        // Bands that fold into rings, though not over the steepest part of the defect: matched
+        // on the tester's own picture when the number of bands is given.
+        const Known folded = defect(setupOf(10, 100, 10, inside), 0.1, 0.5);
+        QVERIFY(folded.folded);
+        row(qPrintable(QStringLiteral("folded defect %1 W 0.5, 10 line pairs given").arg(side)),
+            core::kIsolatedDefect, folded, 10.0);
     }
 }
 
@@ -116,12 +169,12 @@ void MatchTest::closedLoop() {
     QFETCH(double, truth);
     QFETCH(core::EssentialData, essential);
     QFETCH(core::Readings, readings);
-    QFETCH(double, tolerance);
+    QFETCH(double, linePairs);
     const core::Outcome rough = core::evaluate(*estimate, essential, readings, ".");
     QCOMPARE(rough.kind, core::Outcome::Kind::Result);
-    const Match found = match(*estimate, essential, readings, rough.W);
+    const Match found = match(*estimate, essential, readings, rough.W, linePairs);
     QVERIFY2(found.found, found.why.c_str());
-    QVERIFY2(std::abs(found.W / truth - 1) <= tolerance,
+    QVERIFY2(std::abs(found.W / truth - 1) <= 0.05,
              qPrintable(QStringLiteral("matched %1 against %2").arg(found.W).arg(truth)));
 }
 
@@ -148,20 +201,31 @@ void MatchTest::roughSurfaceMissesTheReadings() {
 
 void MatchTest::noMatch_data() {
     QTest::addColumn<const core::Estimate*>("estimate");
+    QTest::addColumn<core::EssentialData>("essential");
     QTest::addColumn<core::Readings>("readings");
+    QTest::addColumn<double>("linePairs");
+    const core::EssentialData essential = essentialOf(setupOf(10, 100, 4, true));
     QTest::newRow("no error at all")
-        << &core::kTurnedEdge << core::Readings{{0.9, 0, 0.25}, {2, 1}};
+        << &core::kTurnedEdge << essential << core::Readings{{0.9, 0, 0.25}, {2, 1}} << 0.0;
     QTest::newRow("bands closing past their neighbour")
-        << &core::kSphericalAberration << core::Readings{{0.25, 0.95}, {1}};
+        << &core::kSphericalAberration << essential << core::Readings{{0.25, 0.95}, {1}} << 0.0;
+    // A wave-high defect a tenth of the diameter wide closes the bands into rings over its
+    // steepest part at 10 line pairs: what is left to read is some 0.4 band, and without the
+    // number of bands it would be matched to an error of some 0.6 of the truth.
+    const Known hidden = defect(setupOf(10, 100, 10, true), 0.1, 1.0);
+    QVERIFY(hidden.readable && hidden.folded);
+    QTest::newRow("rings hiding a defect's displacement")
+        << &core::kIsolatedDefect << hidden.essential << hidden.readings << 10.0;
 }
 
 void MatchTest::noMatch() {
     QFETCH(const core::Estimate*, estimate);
+    QFETCH(core::EssentialData, essential);
     QFETCH(core::Readings, readings);
-    const core::EssentialData essential = essentialOf(setupOf(10, 100, 4, true));
+    QFETCH(double, linePairs);
     const core::Outcome rough = core::evaluate(*estimate, essential, readings, ".");
     QCOMPARE(rough.kind, core::Outcome::Kind::Result);
-    const Match found = match(*estimate, essential, readings, rough.W);
+    const Match found = match(*estimate, essential, readings, rough.W, linePairs);
     QVERIFY2(!found.found, qPrintable(QString::number(found.W)));
     QVERIFY(!found.why.empty());
 }

@@ -132,8 +132,9 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
     };
     Matched& m = o.matched;
     m.tried = true;
-    const optics::Match found = optics::match(estimate, essential, screen(o.readings),
-                                              std::isnan(o.estimate) ? 0.0 : o.estimate);
+    const optics::Match found =
+        optics::match(estimate, essential, screen(o.readings),
+                      std::isnan(o.estimate) ? 0.0 : o.estimate, s.linePairs);
     m.found = found.found;
     m.W = found.W;
     m.why = found.why;
@@ -143,7 +144,8 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
         const double roughW = rough(v);
         if (std::isnan(roughW))
             return double(NAN);
-        const optics::Match moved = optics::match(estimate, essential, screen(v), roughW);
+        const optics::Match moved =
+            optics::match(estimate, essential, screen(v), roughW, s.linePairs);
         return moved.found ? moved.W : NAN;
     };
     m.eyeLevels = matching.eyeLevels;

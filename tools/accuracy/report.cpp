@@ -770,12 +770,14 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     md += QStringLiteral(
               "- **Isolated hill or hollow.** The estimate is %1; %2 of the %3 readable cases "
               "are within ± 20%. Where the bands only bend it is %4; where the defect is narrow "
-              "or high enough to fold the bands into rings it is %5, and %6 of those have the "
-              "wrong sign.\n")
+              "or high enough to fold the bands into rings it is %5, %6.\n")
               .arg(medianText(defectAll), percent(defectAll.within))
               .arg(defectAll.readable)
               .arg(medianText(defectClean), medianText(defectFolded),
-                   percent(defectFolded.wrongSign));
+                   defectFolded.wrongSign > 0.0
+                       ? QStringLiteral("and %1 of those have the wrong sign")
+                             .arg(percent(defectFolded.wrongSign))
+                       : QStringLiteral("none of them with the wrong sign"));
     md += QStringLiteral(
               "- **The eye.** Readings off by up to %1 band on a deviation and %2 on a fraction "
               "move the estimate at worst by a median %3 of the truth for the turned edge, %4 "
@@ -842,15 +844,18 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     const auto withPairs = [](double n) {
         return [n](const DefectRow& d) { return d.c.setup.linePairs == n; };
     };
-    md += QStringLiteral(
-              "4. **Take an isolated hill or hollow as higher or deeper than the estimate**, "
-              "by about %1 times when the bands bend cleanly (the estimate comes out at %2). "
-              "If the defect shows as small rings, spots or doubled bands rather than bent "
-              "bands, the estimate means little: it can be ten times too small and sometimes "
-              "has the wrong sign. More bands make folding rarer: it happens in %3 of the "
-              "readable cases with 6 line pairs and %4 with 20.\n")
-              .arg(fixed(1.0 / defectClean.median, 1), medianPlain(defectClean),
-                   percent(foldedShare(withPairs(6.0))), percent(foldedShare(withPairs(20.0))));
+    md +=
+        QStringLiteral(
+            "4. **Take an isolated hill or hollow as higher or deeper than the estimate**, "
+            "by about %1 times when the bands bend cleanly (the estimate comes out at %2). "
+            "If the defect shows as small rings, spots or doubled bands rather than bent "
+            "bands, the estimate means little: it can be ten times too small%3. More bands "
+            "make folding rarer: it happens in %4 of the readable cases with 6 line pairs and "
+            "%5 with 20.\n")
+            .arg(fixed(1.0 / defectClean.median, 1), medianPlain(defectClean),
+                 defectFolded.wrongSign > 0.0 ? QStringLiteral(" and sometimes has the wrong sign")
+                                              : QString(),
+                 percent(foldedShare(withPairs(6.0))), percent(foldedShare(withPairs(20.0))));
     if (edgeAll.wrongSign == 0.0 && saAll.wrongSign == 0.0)
         md += QStringLiteral(
                   "5. **The direction choices were never wrong** for turned edges and spherical "
@@ -946,15 +951,19 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "**Isolated hill or hollow.** Every band middle, bright and dark, is followed "
               "across the defect as the eye follows a band, and its displacement from the "
               "course it keeps outside the defect is measured in bands (bright middle to "
-              "bright middle). The grating is nudged sideways through %3 positions over half a "
-              "period so that some band runs over the steepest part of the defect; the largest "
-              "displacement is the *maximum deformation*. The *extent* is the width or height, "
-              "whichever is larger, of the region where band middles lie more than %4 band "
-              "from their course, over the nudged pictures. \"Bands Wider\" when the most "
-              "displaced band is pushed away from the middle of that region. When the defect "
-              "is so curved that its own centre of curvature lies beyond the grating, the bands "
+              "bright middle). The grating is set at %3 positions over half a period, then "
+              "nudged to and fro about the best of them until the band that moves most runs "
+              "over the steepest part of the defect; that largest displacement is the *maximum "
+              "deformation*. As the grating moves, the band middles sweep over the whole "
+              "defect, so the disturbed region is wherever a band middle, as it passes, lies "
+              "more than %4 band from its course; its edge is placed between neighbouring "
+              "points of the traced grid where the displacement crosses %4 band, not only where "
+              "some band happens to pass. The *extent* is that region's width or height, "
+              "whichever is larger. \"Bands Wider\" when the most displaced band is pushed "
+              "away from the middle of that region where it is seen. When the defect is so "
+              "curved that its own centre of curvature lies beyond the grating, the bands "
               "*fold*: they double back or close into small rings. Rings belong to no band and "
-              "are left out of the maximum deformation.\n\n"
+              "are left out of the maximum deformation; they count in the disturbed region.\n\n"
               "Inside or outside is taken from the set-up, and the program's sign rules do the "
               "rest. A case is *unreadable* when the picture does not show what the reading "
               "needs: band 1 turns back or closes into loops before the rim, or the turn, bend "
@@ -1081,13 +1090,16 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "10 line pairs and 100 lines per inch; for the cos² profile it cannot exceed about "
               "π/4 = 0.79. Wide defects of a quarter wave or more whose bands only bend come "
               "out at %2. The bands fold in %3 of the %4 readable cases, mostly narrow or high "
-              "defects: there the estimate is %5 and %6 have the wrong sign. A Gaussian bump "
+              "defects: there the estimate is %5, %6. A Gaussian bump "
               "(%7 cases, 100 lines per inch, f/5) gives %8: the answer also depends on the "
               "defect's profile, which the picture does not show.\n\n")
               .arg(givenWidth ? medianText(givenWidth->summary) : QString(), medianText(defectWide))
               .arg(foldedCount)
               .arg(defectAll.readable)
-              .arg(medianText(defectFolded), percent(defectFolded.wrongSign))
+              .arg(medianText(defectFolded), defectFolded.wrongSign > 0.0
+                                                 ? QStringLiteral("and %1 have the wrong sign")
+                                                       .arg(percent(defectFolded.wrongSign))
+                                                 : QStringLiteral("none with the wrong sign"))
               .arg(gaussianAll.readable)
               .arg(medianText(gaussianAll));
     md += summaryTable(
@@ -1113,6 +1125,16 @@ void writeStudy(const Results& r, const QString& docsFolder) {
         "gives back the good fraction, the extent or the band width as well. Here it is "
         "given the very readings the rough estimate was given, so the two columns compare "
         "the methods alone; the eye's errors are then added as for the rough estimate.\n\n"
+        "For a defect it is also given the number of line pairs across the mirror, which the "
+        "tester sees but the defect's screen does not ask for, and draws the defect's pictures "
+        "with them, as the tester saw them, rings and all. The bands' displacement hardly "
+        "depends on how many there are while they only bend, but where they fold the rings can "
+        "hide the steepest part of the defect: what is left to read then grows more slowly "
+        "than the error, and the same reading can come from very different errors. Where it "
+        "grows less than half as fast as the error (as fast as it does where the bands only "
+        "bend), the search gives no match and says why, and the case counts as outside "
+        "± 20%. Without the number of line pairs the search draws a defect with enough bands "
+        "not to fold; it cannot then tell such readings from those of a smaller defect.\n\n"
         "**Inside the families**, where the surface is one the search can draw:\n\n");
     md += matchTable(QStringLiteral("surfaces"),
                      {{QStringLiteral("Turned edge, \"Straight\""), mEdge2},
@@ -1347,6 +1369,11 @@ void writeStudy(const Results& r, const QString& docsFolder) {
               "- The matched error inside the families is nearly a closed loop (see The "
               "matched error): it is only as good as the reader is a model of the tester's "
               "eye. Outside them it was tried on three kinds of surface only.\n"
+              "- A defect's match is given the number of line pairs across the mirror, which "
+              "the program's check window does not ask for. Where the bands fold, the limit "
+              "below which the match is refused (the displacement growing half as fast as the "
+              "error) is a choice: a lower one would match more folded defects, each more "
+              "at the mercy of the eye's errors.\n"
               "- The truths are the definitions above. Spherical aberration against the "
               "vertex sphere is not the correction against the best-fitting sphere that "
               "opticians often quote; a defect's truth is its height, whatever its profile.\n")
