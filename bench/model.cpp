@@ -10,22 +10,15 @@
 #include "optics/bands.h"
 #include "optics/families.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define KESTROVA_COUNT_WORK 1
-#endif
+#include "timing.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The worked examples of the information book, with the essential data 0.55 microns, a spacing
 // of 0.254 mm (100 line pairs per inch) and a test beam of F-number 10, grating inside.
@@ -37,29 +30,6 @@ struct Example {
 
 const core::EssentialData kEssential{
     .Wavelength = 0.55e-3, .g = 0.254, .FNO = 10, .IsInside = true};
-
-void count(const char* name, const std::function<void()>& work) {
-#ifdef KESTROVA_COUNT_WORK
-    CALLGRIND_START_INSTRUMENTATION;
-    work();
-    CALLGRIND_STOP_INSTRUMENTATION;
-    CALLGRIND_DUMP_STATS_AT(name);
-#else
-    (void)name;
-    (void)work;
-#endif
-}
-
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
 
 } // namespace
 
@@ -77,8 +47,8 @@ int main(int argc, char* argv[]) {
     for (int scale : {1, 2}) {
         const std::string name = "trace 400 x 400 at " + std::to_string(scale) + "x";
         const auto work = [&] { (void)optics::traceDisc(picture, 400, scale); };
-        count(name.c_str(), work);
-        std::printf("%-34s %10.2f\n", name.c_str(), medianMs(runs, work));
+        bench::count(name.c_str(), work);
+        std::printf("%-34s %10.2f\n", name.c_str(), bench::medianMs(runs, work));
     }
     for (const Example& example : examples) {
         const core::Outcome rough =
@@ -88,8 +58,8 @@ int main(int argc, char* argv[]) {
         const auto work = [&] {
             found = optics::match(example.estimate, kEssential, example.readings, rough.W);
         };
-        count(name.c_str(), work);
-        const double ms = medianMs(runs, work);
+        bench::count(name.c_str(), work);
+        const double ms = bench::medianMs(runs, work);
         std::printf("%-34s %10.2f   rough %.3f, matched %s\n", name.c_str(), ms, rough.W,
                     found.found ? std::to_string(found.W).c_str() : found.why.c_str());
     }

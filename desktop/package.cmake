@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font that stands in for the screens' own. (The X11 platform plugin comes with libqt6gui6.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-# The Wayland platform plugin, for a Wayland session without X11.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The Wayland platform plugin, for a Wayland session without X11, and the readers of TIFF and
+# WebP photographs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-image-formats-plugins")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

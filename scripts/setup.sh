@@ -56,5 +56,6 @@ build_project() {
     build_preset default "$@"
 }
 
-# What building and testing need; fonts-liberation2 stands in for the screens' font.
-build_packages=(cmake make g++ qt6-base-dev fonts-liberation2)
+# What building and testing need; fonts-liberation2 stands in for the screens' font, and
+# qt6-image-formats-plugins reads TIFF and WebP photographs.
+build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-image-formats-plugins)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "optics/ronchigram.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+
+// A photograph of a Ronchigram as a camera held to the grating might take it, made from the
+// program's own model of the test: the traced disc of a mirror, placed off-centre in a larger
+// frame and turned, lit unevenly, blurred and noisy. For tests and benchmarks, where its known
+// disc and band direction are what the finders should give back.
+namespace photo {
+
+struct Scene {
+    QSize frame{640, 480};
+    QPointF centre{320, 240}; // the disc's, in the photograph's pixels
+    double diameter = 300;    // pixels
+    double bands = 90;        // their direction, in degrees as photo/bands.h counts them
+    double linePairs = 4;     // of the test's sphere across the diameter
+    double conic = 0;         // of the mirror: 0 a sphere, -1 a paraboloid (bowed bands)
+    double unevenness = 0;    // the share by which the light falls across the disc
+    double blur = 0;          // the standard deviation of a Gaussian blur, in pixels
+    double noise = 0;         // the standard deviation of the noise, a share of full brightness
+    QColor light = Qt::white; // the light source's colour
+};
+
+// The band pattern the scene shows, its bands along y before the scene turns them.
+optics::Ronchigram ronchigramOf(const Scene& scene);
+
+QImage photograph(const Scene& scene);
+
+} // namespace photo

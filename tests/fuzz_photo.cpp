@@ -1,0 +1,122 @@
+// Fuzz target over opening a photograph: the input is a file's contents, read as photo::read
+// reads an opened file, with the program's own limits, and a picture it opens goes on through
+// what the program does with one: its disc found, its bands' direction found, its disc drawn.
+//
+// What must hold, whatever the bytes:
+//   - there is either a picture or a message, never both nor neither;
+//   - a picture's sides lie within the limits of photo/load.h;
+//   - a message names the file first and is one of the reasons load.h gives, the size it quotes
+//     outside the limits;
+//   - a disc found has a finite, positive radius and lies within the picture; a direction of the
+//     bands found lies in [0, 180); the disc drawn has the size asked for;
+//   - the photograph's pixels are the same at the end as when it was opened.
+//
+// The seeds, tests/fuzz_photo_corpus/, are small files of each kind the loader meets: a
+// photograph of a traced Ronchigram in each still format, one with an orientation tag, and files
+// that are no picture, empty, cut short, scrambled, too large or too small, a picture without a
+// disc and a disc without bands.
+#include "photo/bands.h"
+#include "photo/disc.h"
+#include "photo/load.h"
+#include "photo/picture.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString kName = QStringLiteral("fuzz.bin");
+
+[[noreturn]] void fail(const char* what, const QString& detail) {
+    std::fprintf(stderr, "invariant broken: %s: [%s]\n", what, qUtf8Printable(detail));
+    std::abort();
+}
+
+void check(bool holds, const char* what, const QString& detail = {}) {
+    if (!holds)
+        fail(what, detail);
+}
+
+void checkMessage(const QString& message) {
+    check(message.startsWith(kName + QLatin1Char(' ')), "message does not name the file", message);
+    const QString reason = message.mid(kName.size() + 1);
+    if (reason == QLatin1String("is not a picture this program can read.") ||
+        reason == QLatin1String("is damaged or cut short: its picture cannot be read whole."))
+        return;
+    static const QRegularExpression larger(
+        QStringLiteral("^is larger than (\\d+) × (\\d+) pixels: it is (\\d+) × (\\d+)\\.$"));
+    static const QRegularExpression smaller(
+        QStringLiteral("^is too small: it is (\\d+) × (\\d+) pixels, and a mirror's disc needs "
+                       "at least (\\d+) × (\\d+)\\.$"));
+    const auto number = [](const QRegularExpressionMatch& match, int n) {
+        return match.captured(n).toLongLong();
+    };
+    if (const auto match = larger.match(reason); match.hasMatch()) {
+        check(number(match, 1) == photo::kLargestSide && number(match, 2) == photo::kLargestSide,
+              "largest size misquoted", message);
+        check(std::max(number(match, 3), number(match, 4)) > photo::kLargestSide,
+              "refused as larger, but is not", message);
+        return;
+    }
+    if (const auto match = smaller.match(reason); match.hasMatch()) {
+        check(number(match, 3) == photo::kSmallestSide && number(match, 4) == photo::kSmallestSide,
+              "smallest size misquoted", message);
+        check(std::min(number(match, 1), number(match, 2)) < photo::kSmallestSide,
+              "refused as too small, but is not", message);
+        return;
+    }
+    fail("message from nowhere", message);
+}
+
+void checkPicture(const QImage& image) {
+    check(!image.isNull(), "null picture");
+    check(image.width() >= photo::kSmallestSide && image.height() >= photo::kSmallestSide &&
+              image.width() <= photo::kLargestSide && image.height() <= photo::kLargestSide,
+          "picture outside the limits",
+          QStringLiteral("%1 × %2").arg(image.width()).arg(image.height()));
+    const QImage opened = image.copy();
+
+    const photo::Result<photo::Circle> disc = photo::findDisc(image, kName);
+    check(disc.value.has_value() == disc.message.isEmpty(), "disc and message");
+    if (!disc)
+        return;
+    const photo::Circle& c = *disc.value;
+    check(std::isfinite(c.radius) && c.radius > 0 && std::isfinite(c.centre.x()) &&
+              std::isfinite(c.centre.y()),
+          "disc not finite");
+    const double margin = 0.05 * c.radius;
+    check(c.centre.x() - c.radius >= -margin && c.centre.y() - c.radius >= -margin &&
+              c.centre.x() + c.radius <= image.width() + margin &&
+              c.centre.y() + c.radius <= image.height() + margin,
+          "disc outside the picture");
+
+    const photo::Result<double> bands = photo::findBands(image, c, kName);
+    check(bands.value.has_value() == bands.message.isEmpty(), "bands and message");
+    if (bands)
+        check(*bands.value >= 0 && *bands.value < 180, "direction outside [0, 180)",
+              QString::number(*bands.value));
+    const QImage drawn = photo::discPicture(image, c, bands ? *bands.value : 90.0, 24);
+    check(drawn.size() == QSize(24, 24), "disc drawn at another size");
+    check(image == opened, "photograph changed");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    const photo::Result<QImage> opened = photo::read(device, kName);
+    check(opened.value.has_value() != !opened.message.isEmpty(), "picture and message");
+    if (opened)
+        checkPicture(*opened.value);
+    else
+        checkMessage(opened.message);
+    return 0;
+}
