@@ -3,8 +3,8 @@
 //   kestrova_soak [--seed S] [--actions N] [--warm-up W --memory-growth KIB] [--progress N]
 //       draws N actions (default 3000) from seed S (default 1) and runs them in a child process,
 //       so that a crash or a sanitizer's report is a finding too. On a finding it cuts the actions
-//       down to the shortest run that still fails, prints the seed and those actions, and ends
-//       with 1.
+//       down to the shortest run that still fails within --shrink-seconds (120), prints the seed
+//       and those actions, and ends with 1. --print prints the actions instead.
 //   kestrova_soak --replay FILE
 //       runs the actions of FILE (one a line, as printed) in this process.
 //
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,18 +115,21 @@ public:
         return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     }
 
-    // Delta debugging: drops ever smaller runs of actions while the rest still fails.
-    std::vector<soak::Action> shrink(std::vector<soak::Action> failing, int budget) {
+    // Delta debugging: drops ever smaller runs of actions while the rest still fails, for as
+    // long as `seconds` allow; what is left then still fails.
+    std::vector<soak::Action> shrink(std::vector<soak::Action> failing, int seconds) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto budget = [&] { return clock.elapsed() < seconds * 1000LL; };
         std::size_t parts = 2;
-        while (failing.size() > 1 && budget > 0) {
+        while (failing.size() > 1 && budget()) {
             const std::size_t chunk = (failing.size() + parts - 1) / parts;
             bool dropped = false;
-            for (std::size_t start = 0; start < failing.size() && budget > 0; start += chunk) {
+            for (std::size_t start = 0; start < failing.size() && budget(); start += chunk) {
                 std::vector<soak::Action> rest(failing.begin(), failing.begin() + long(start));
                 rest.insert(rest.end(),
                             failing.begin() + long(std::min(failing.size(), start + chunk)),
                             failing.end());
-                --budget;
                 if (!rest.empty() && !passes(rest)) {
                     failing = std::move(rest);
                     parts = std::max<std::size_t>(parts - 1, 2);
@@ -165,10 +169,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption progress(QStringLiteral("progress"),
                                       QStringLiteral("Report every N actions."),
                                       QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption shrinkSeconds(QStringLiteral("shrink-seconds"),
+                                           QStringLiteral("How long to cut a finding down."),
+                                           QStringLiteral("S"), QStringLiteral("120"));
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QStringLiteral("Print the actions, one a line, and end."));
     const QCommandLineOption replayFile(QStringLiteral("replay"),
                                         QStringLiteral("Run the actions of FILE here."),
                                         QStringLiteral("FILE"));
-    parser.addOptions({seed, count, warmUp, growth, progress, replayFile});
+    parser.addOptions({seed, count, warmUp, growth, progress, shrinkSeconds, print, replayFile});
     parser.addHelpOption();
     parser.process(application);
 
@@ -183,6 +192,11 @@ int main(int argc, char* argv[]) {
     const std::uint64_t seedValue = parser.value(seed).toULongLong();
     const std::vector<soak::Action> actions =
         soak::generate(seedValue, parser.value(count).toInt());
+    if (parser.isSet(print)) {
+        for (const soak::Action& action : actions)
+            std::printf("%s\n", qPrintable(soak::toText(action)));
+        return 0;
+    }
     Soak soak({QStringLiteral("--warm-up"), parser.value(warmUp), QStringLiteral("--memory-growth"),
                parser.value(growth), QStringLiteral("--progress"), parser.value(progress)});
     int reached = 0;
@@ -197,7 +211,8 @@ int main(int argc, char* argv[]) {
         actions.begin(), actions.begin() + std::min<long>(reached, long(actions.size())));
     if (failing.empty() || soak.passes(failing))
         failing = actions;
-    const std::vector<soak::Action> shortest = soak.shrink(failing, 300);
+    const std::vector<soak::Action> shortest =
+        soak.shrink(failing, parser.value(shrinkSeconds).toInt());
     soak.passes(shortest, nullptr, &output);
     std::printf("\nseed %llu fails; the shortest run found that still fails, %zu actions:\n",
                 static_cast<unsigned long long>(seedValue), shortest.size());

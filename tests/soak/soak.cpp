@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -328,6 +329,28 @@ private:
         }
     }
 
+    // Keys come from the window system to the window that has the keyboard: a modal box while
+    // one is up, never a window it blocks.
+    QWindow* keyboardWindow() const {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal->windowHandle();
+        if (QWindow* focus = QGuiApplication::focusWindow())
+            return focus;
+        const QList<QWidget*> windows = reachable();
+        return windows.isEmpty() ? nullptr : windows.front()->windowHandle();
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        if (QWindow* window = keyboardWindow())
+            QTest::keyClick(window, key, modifiers);
+    }
+
+    void typeText(const QString& text) const {
+        for (const QChar character : text)
+            if (QWindow* window = keyboardWindow())
+                QTest::keyClick(window, character.toLatin1());
+    }
+
     static QPoint pointIn(const QWidget* widget, std::uint32_t at) {
         return {int((at % 1000) * widget->width() / 1000),
                 int((at / 1000 % 1000) * widget->height() / 1000)};
@@ -356,6 +379,11 @@ private:
     }
 
     void perform(const Action& action) {
+        if (trace_)
+            std::fprintf(stderr, "%d %s | modal %s | focus %s\n", index_,
+                         qPrintable(toText(action)),
+                         nameOf(QApplication::activeModalWidget()).constData(),
+                         nameOf(QApplication::focusWidget()).constData());
         switch (action.kind) {
         case Kind::Click: {
             const QList<QWidget*> widgets = reachableWidgets<QWidget>();
@@ -367,42 +395,24 @@ private:
             return;
         }
         case Kind::Key: {
-            QWidget* target = QApplication::focusWidget();
-            if (!target)
-                target = QApplication::activeModalWidget();
-            if (!target)
-                target = QApplication::activeWindow();
-            if (!target) {
-                const QList<QWidget*> windows = reachable();
-                if (windows.isEmpty())
-                    return;
-                target = windows.front();
-            }
             const Key& key = kKeys[action.a % kKeys.size()];
-            QTest::keyClick(target, key.key, key.modifiers);
+            press(key.key, key.modifiers);
             return;
         }
         case Kind::Type: {
             const QString& text = kTyped[int(action.b % kTyped.size())];
-            if (QWidget* editor = clickIntoText(action.a))
-                for (const QChar character : text)
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                                : editor,
-                                    character.toLatin1());
+            if (clickIntoText(action.a))
+                typeText(text);
             return;
         }
         case Kind::Paste: {
-            QWidget* editor = clickIntoText(action.a);
-            if (!editor)
+            if (!clickIntoText(action.a))
                 return;
             // The first key opens a cell's editor; then all of it is replaced by the paste.
-            QTest::keyClick(editor, '0');
-            editor = QApplication::focusWidget();
-            if (!editor)
-                return;
+            typeText(QStringLiteral("0"));
             QGuiApplication::clipboard()->setText(pasted_[int(action.b % pasted_.size())]);
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
             return;
         }
         case Kind::Fill: {
@@ -415,9 +425,7 @@ private:
                 bringUp(grid);
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                   grid->visualItemRect(grid->item(row, 0)).center());
-                for (const QChar character : kLikely[int(pick % kLikely.size())])
-                    if (QWidget* focus = QApplication::focusWidget())
-                        QTest::keyClick(focus, character.toLatin1());
+                typeText(kLikely[int(pick % kLikely.size())]);
                 pick /= std::uint32_t(kLikely.size());
             }
             return;
@@ -487,8 +495,17 @@ private:
         }
     }
 
+    static QByteArray nameOf(const QObject* object) {
+        if (!object)
+            return "none";
+        return object->objectName().isEmpty() ? QByteArray(object->metaObject()->className())
+                                              : object->objectName().toLatin1();
+    }
+
     const std::vector<Action>& actions_;
     const Options options_;
+    // KESTROVA_SOAK_TRACE=1 writes each action, the modal box and the focus to standard error.
+    const bool trace_ = qEnvironmentVariableIntValue("KESTROVA_SOAK_TRACE") != 0;
     std::FILE* progress_ = nullptr;
     const QStringList pasted_;
     std::unique_ptr<shell::ScreenRegistry> screens_;
