@@ -202,3 +202,122 @@ if [ "$(cat "$qt_prefix/recipe" 2>/dev/null)" = "$qt_recipe" ]; then
 else
     build_qt
 fi
+
+# ---------------------------------------------------------------------------------------------
+# Wine, in a prefix of its own in build-windows/, runs the build's Windows tools, the tests and
+# the packed program; WINEPATH finds Qt's and the compiler's DLLs.
+
+to_windows_path() { # a Unix path, as Wine's drive Z: sees it
+    printf 'Z:%s' "${1//\//\\}"
+}
+runtime_dir=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
+pthread_dir=$(cd "$(dirname "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")" && pwd)
+export WINEPREFIX="$out/wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install Wine's .NET or browser
+export WINEPATH="$(to_windows_path "$qt_prefix/bin");$(to_windows_path "$runtime_dir");$(to_windows_path "$pthread_dir")"
+mkdir -p "$out"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making a Wine prefix for the build in $WINEPREFIX ..."
+    wineboot --init >/dev/null 2>&1
+fi
+# One Wine server for all that runs here, ended when the script ends.
+wineserver --persistent=60
+trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
+
+# ---------------------------------------------------------------------------------------------
+# The program and its tests, built with the Qt in the cache (its toolchain file loads
+# cmake/mingw64.cmake), the tests run on Qt's offscreen platform.
+
+start=$(date +%s)
+windows_build="$out/build"
+if [ ! -f "$windows_build/CMakeCache.txt" ]; then
+    echo "Configuring the program for Windows ..."
+    cmake -S "$repo" -B "$windows_build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_BENCHMARKS=OFF >/dev/null
+fi
+echo "Building the program and its tests for Windows ..."
+"${low_priority[@]}" cmake --build "$windows_build" --parallel "$(nproc)"
+echo "Built in $(seconds_since "$start"). Running the tests under Wine ..."
+start=$(date +%s)
+ctest --test-dir "$windows_build" --output-on-failure --parallel "$(nproc)"
+echo "Tests run in $(seconds_since "$start")."
+
+# ---------------------------------------------------------------------------------------------
+# The program's folder: what `cmake --install` puts in bin/, the DLLs it loads, found by
+# following the DLL names in each file from the program on (no Windows deployment tool comes
+# with a Qt built on Linux), Qt's Windows platform and style plugins, and the licences.
+
+version=$(sed -n 's/^project(Kestrovas VERSION \([^ ]*\) .*/\1/p' "$repo/CMakeLists.txt")
+name="kestrovas-$version-windows-x64"
+app="$out/Kestrovas"
+rm -rf "$app" "$out/install"
+cmake --install "$windows_build" --prefix "$out/install" >/dev/null
+cp -r "$out/install/bin" "$app"
+mkdir -p "$app/platforms" "$app/styles"
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$app/styles/"
+
+dll_names() { # the DLLs a Windows program or DLL loads
+    "$triplet-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'
+}
+pending=("$app/kestrovas.exe" "$app"/platforms/*.dll "$app"/styles/*.dll)
+while [ ${#pending[@]} -gt 0 ]; do
+    file=${pending[0]}
+    pending=("${pending[@]:1}")
+    while read -r dll; do
+        [ -f "$app/$dll" ] && continue
+        for dir in "$qt_prefix/bin" "$runtime_dir" "$pthread_dir"; do
+            if [ -f "$dir/$dll" ]; then
+                cp "$dir/$dll" "$app/"
+                pending+=("$app/$dll")
+                break
+            fi
+        done # a DLL found nowhere here is Windows' own
+    done < <(dll_names "$file")
+done
+"$triplet-strip" --strip-unneeded "$app"/*.exe "$app"/*.dll "$app"/*/*.dll
+
+licences="$app/licenses"
+cp "$qt_prefix/licenses/"* "$licences/"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$licences/mingw-w64-gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64-winpthreads-copyright.txt"
+cat >"$licences/README.txt" <<TEXT
+Kestrovas $version for Windows
+
+kestrovas.exe is licensed under the GNU General Public License, version 3 or later
+(GPL-3.0.txt, kestrovas-copyright.txt).
+Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in platforms\\ and styles\\ are Qt $qt_version,
+licensed under the GNU Lesser General Public License, version 3 (LGPL-3.0-only.txt; Qt's
+other licence texts and debian-copyright.txt, which names the parts Qt bundles, are here too).
+The source of this Qt is Debian's qt6-base $debian_qt_version.
+libstdc++-6.dll and libgcc_s_seh-1.dll are the GCC runtime, under the GPL version 3 with the
+GCC Runtime Library Exception; libwinpthread-1.dll is MinGW-w64's winpthreads, under an MIT-style
+licence (the two mingw-w64 files).
+TEXT
+
+rm -f "$out/$name.zip"
+(cd "$out" && zip -qr "$name.zip" Kestrovas)
+
+# ---------------------------------------------------------------------------------------------
+# The installer: NSIS, for the current user (no administrator rights), into
+# %LOCALAPPDATA%\Programs\Kestrovas, with a Start-menu entry and an uninstaller that removes
+# exactly the files it installed.
+
+files_list="$out/installer-files.nsh"
+{
+    (cd "$app" && find . -type f | sort) | sed 's|^\./||; s|/|\\|g; s|^|Delete "$INSTDIR\\|; s|$|"|'
+    (cd "$app" && find . -mindepth 1 -type d | sort -r) | sed 's|^\./||; s|/|\\|g; s|^|RMDir "$INSTDIR\\|; s|$|"|'
+} >"$files_list"
+makensis -V2 -NOCD \
+    -DVERSION="$version" \
+    -DAPP_DIR="$app" \
+    -DUNINSTALL_LIST="$files_list" \
+    -DOUT_FILE="$out/$name-setup.exe" \
+    "$repo/desktop/kestrovas.nsi"
+
+echo
+echo "Made in $out:"
+ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1048576}' |
+    sed "s|$out/||"
