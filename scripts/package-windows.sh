@@ -20,7 +20,7 @@ triplet=x86_64-w64-mingw32
 # The compilers and their runtime, Wine for the tests, NSIS for the installer, and dpkg-dev,
 # with which apt-get source unpacks Qt's source and applies Debian's patches.
 install_missing "${build_packages[@]}" qt6-base-dev-tools ninja-build dpkg-dev mingw-w64 \
-    wine wine64 nsis zip
+    wine wine64 fonts-wine nsis zip
 
 debian_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${debian_qt_version#*:}
@@ -145,7 +145,7 @@ qt_features=(
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
 )
 # What the cache was made from; a cache made otherwise is built again.
-qt_recipe="qt6-base $debian_qt_version; ${qt_features[*]}; $(sha256sum "$repo/cmake/mingw64.cmake" | cut -c1-16)"
+qt_recipe="qt6-base $debian_qt_version; ${qt_features[*]}"
 
 build_qt() {
     local build="$cache/build" start
@@ -192,8 +192,8 @@ build_qt() {
     cp "$cache/source/LICENSES/"*.txt "$qt_prefix/licenses/" 2>/dev/null || true
     cp "$cache/source/debian/copyright" "$qt_prefix/licenses/debian-copyright.txt"
     echo "$qt_recipe" >"$qt_prefix/recipe"
-    # The installed Qt is all later runs need: the source and the build go.
-    rm -rf "$build" "$cache/source"
+    # The installed Qt is all later runs need: the source, its download and the build go.
+    rm -rf "$build" "$cache/source" "$cache/download"
     echo "Qt $qt_version for Windows built in $(seconds_since "$start"), into $qt_prefix"
 }
 
@@ -204,7 +204,7 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------------
-# Wine, in a prefix of its own in build-windows/, runs the build's Windows tools, the tests and
+# Wine (with its own fonts, fonts-wine), in a prefix of its own in build-windows/, runs the build's Windows tools, the tests and
 # the packed program; WINEPATH finds Qt's and the compiler's DLLs.
 
 to_windows_path() { # a Unix path, as Wine's drive Z: sees it
@@ -213,7 +213,7 @@ to_windows_path() { # a Unix path, as Wine's drive Z: sees it
 runtime_dir=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
 pthread_dir=$(cd "$(dirname "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")" && pwd)
 export WINEPREFIX="$out/wine"
-export WINEDEBUG=-all
+export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install Wine's .NET or browser
 export WINEPATH="$(to_windows_path "$qt_prefix/bin");$(to_windows_path "$runtime_dir");$(to_windows_path "$pthread_dir")"
 mkdir -p "$out"
@@ -221,6 +221,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making a Wine prefix for the build in $WINEPREFIX ..."
     wineboot --init >/dev/null 2>&1
 fi
+# Wine hands Windows programs no QT_* variable from the Unix environment, so the prefix's own
+# environment names Qt's offscreen platform for the tests, and the folder from which that
+# platform reads its fonts: the same stand-in for the screens' font as on Linux.
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
+    /d "$(to_windows_path /usr/share/fonts/truetype/liberation2)" /f >/dev/null 2>&1
 # One Wine server for all that runs here, ended when the script ends.
 wineserver --persistent=60
 trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
@@ -241,7 +247,9 @@ echo "Building the program and its tests for Windows ..."
 "${low_priority[@]}" cmake --build "$windows_build" --parallel "$(nproc)"
 echo "Built in $(seconds_since "$start"). Running the tests under Wine ..."
 start=$(date +%s)
-ctest --test-dir "$windows_build" --output-on-failure --parallel "$(nproc)"
+# A failed test fails the run, after the packing, so that what failed can still be looked at.
+tests_passed=1
+ctest --test-dir "$windows_build" --output-on-failure --parallel "$(nproc)" || tests_passed=0
 echo "Tests run in $(seconds_since "$start")."
 
 # ---------------------------------------------------------------------------------------------
@@ -321,3 +329,7 @@ echo
 echo "Made in $out:"
 ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1048576}' |
     sed "s|$out/||"
+if [ "$tests_passed" = 0 ]; then
+    echo "Some tests failed under Wine (above); the packages are made but not to be shipped." >&2
+    exit 1
+fi
