@@ -221,15 +221,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making a Wine prefix for the build in $WINEPREFIX ..."
     wineboot --init >/dev/null 2>&1
 fi
+# One Wine server for all that runs here (one may be running already), ended when the script ends.
+wineserver --persistent=60 2>/dev/null || true
+trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 # Wine hands Windows programs no QT_* variable from the Unix environment, so the prefix's own
 # environment names Qt's offscreen platform for the tests, and the folder from which that
-# platform reads its fonts: the same stand-in for the screens' font as on Linux.
+# platform reads its fonts: the same stand-in for the screens' font as on Linux. Qt Test writes
+# its report to Windows' debug log when no console is attached; it goes to the output instead.
+wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
     /d "$(to_windows_path /usr/share/fonts/truetype/liberation2)" /f >/dev/null 2>&1
-# One Wine server for all that runs here, ended when the script ends.
-wineserver --persistent=60
-trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
 
 # ---------------------------------------------------------------------------------------------
 # The program and its tests, built with the Qt in the cache (its toolchain file loads
