@@ -8,7 +8,8 @@
 ; the program under the installed apps, from where the uninstaller removes it. /S installs and
 ; uninstalls silently; /D=folder, last on the command line, installs elsewhere.
 
-Unicode true
+; A 64-bit installer for a 64-bit program: it then also runs where no 32-bit layer is installed.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define NAME "Kestrovas"
