@@ -12,18 +12,41 @@
 
 namespace platform {
 
+namespace {
+
+// The family the screens are drawn in: the first of these that is installed.
+//
+// On Windows that is "Microsoft Sans Serif", the outline cut of "MS Sans Serif" with the same
+// letters and widths. "MS Sans Serif" itself is a bitmap font with a few fixed sizes, and Qt
+// picks among them by their whole cell height where Windows then looks for the letter height:
+// 11 px, the screens' usual size, comes out in the 10-point bitmap with 13-pixel letters, and no
+// size asked for reaches the 8-point one. Where neither is installed (under Wine, say),
+// Liberation Sans stands in, as it does elsewhere.
+#ifdef Q_OS_WIN
+const QStringList kScreenFamilies{QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans")};
+#else
+const QStringList kScreenFamilies{QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans")};
+#endif
+
+} // namespace
+
 QFont screenFont(int pixelSize, bool bold) {
-    // Asking for the stand-in by name, rather than for a missing family with a
+    // Asking for the family by name, rather than for a missing family with a
     // substitution, spares every new size or weight a failed match and a
-    // fallback search; the letters drawn are the same. The family counts as
+    // fallback search; the letters drawn are the same. A family counts as
     // there when it is installed under its own name: hasFamily() would also
     // run the name through the font configuration's substitutions first,
     // which costs as much as a match, to find any alias it has, which is not
     // the font.
-    static const QString family =
-        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive)
-            ? QStringLiteral("MS Sans Serif")
-            : QStringLiteral("Liberation Sans");
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& candidate : kScreenFamilies)
+            if (installed.contains(candidate, Qt::CaseInsensitive))
+                return candidate;
+        return kScreenFamilies.last();
+    }();
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -23,8 +23,9 @@ inline const QColor clWindow{0xFF, 0xFF, 0xFF};
 inline const QColor clWindowText{0x00, 0x00, 0x00};
 inline const QColor clYellow{0xFF, 0xFF, 0x00};
 
-// The screens' font, "MS Sans Serif", at a pixel size; where the family is
-// missing it is drawn in Liberation Sans, whose widths match it closely.
+// The screens' font, "MS Sans Serif", at a pixel size; on Windows its outline
+// cut, "Microsoft Sans Serif"; where the family is missing it is drawn in
+// Liberation Sans, whose widths match it closely.
 QFont screenFont(int pixelSize, bool bold = false);
 
 // Paints `widget`'s background in `colour`.

@@ -1,4 +1,5 @@
 #include "core/version.h"
+#include "platform/console.h"
 #include "shell/desktopidentity.h"
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     parser.parse(arguments);
     if (parser.isSet(version) || parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         const QCoreApplication console(argc, argv);
+        platform::useStartingConsole();
         if (parser.isSet(version))
             parser.showVersion();
         parser.showHelp();
@@ -34,7 +36,9 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     shell::identifyToDesktop();
-    parser.process(application); // ends the run with a message on an unknown option
+    if (!parser.parse(QCoreApplication::arguments()))
+        platform::useStartingConsole(); // for the message on an unknown option
+    parser.process(application);        // ends the run with that message
 
     QApplication::setQuitOnLastWindowClosed(false); // only the main window's close ends the run
     shell::ScreenRegistry screens;

@@ -29,7 +29,8 @@ Run run(const QStringList& arguments, const QString& platform) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KESTROVA_PATH), arguments);
+    // Read as text: Windows ends the lines with CR LF.
+    program.start(QStringLiteral(KESTROVA_PATH), arguments, QIODevice::ReadWrite | QIODevice::Text);
     Run result;
     // A program that opened its window instead of answering would still be running.
     if (!program.waitForFinished(20000)) {
@@ -51,8 +52,9 @@ void CommandLineTest::answersAndEnds_data() {
     QTest::addColumn<QString>("answer"); // a pattern for the whole of standard output
 
     const QString version = QStringLiteral("kestrovas " KESTROVA_VERSION "\n");
-    const QString help = QStringLiteral("Usage: [^\\n]*kestrovas \\[options\\]\\n.*Ronchigram.*"
-                                        "-h, --help .*-v, --version .*");
+    const QString help =
+        QStringLiteral("Usage: [^\\n]*kestrovas(\\.exe)? \\[options\\]\\n.*Ronchigram.*"
+                       "-h, --help .*-v, --version .*");
     QTest::newRow("--version, offscreen")
         << QStringList{"--version"} << "offscreen" << QRegularExpression::escape(version);
     QTest::newRow("-v, offscreen")

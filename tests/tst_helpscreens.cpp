@@ -3,6 +3,7 @@
 #include "estimate/isolatedform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
+#include "heapinuse.h"
 #include "help/helpscreens.h"
 #include "platform/picture.h"
 #include "screenfixture.h"
@@ -13,8 +14,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-
-#include <malloc.h>
 
 #include <memory>
 
@@ -391,7 +390,6 @@ void HelpScreensTest::reopeningAddsNothing() {
     QVERIFY(help->windowHandle()->handle() != nullptr);
 
     constexpr int kOpenings = 200;
-    const auto heapInUse = [] { return static_cast<long>(mallinfo2().uordblks); };
     for (int opening = 0; opening < 20; ++opening)
         openAndClose();
     const long before = heapInUse();
