@@ -247,6 +247,7 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
     QTest::keyClick(form->CheckButton, Qt::Key_Space);
     auto* check = TKestrovaCheckForm::instance();
     QTRY_COMPARE(QApplication::activeWindow(), check);
+    QTRY_VERIFY(!check->searching()); // the match is searched on a worker thread
     QCOMPARE(spokenName(check), QStringLiteral("Kestrova Check"));
 
     QStringList named;

@@ -164,9 +164,11 @@ public:
     Report run() {
         QElapsedTimer clock;
         clock.start();
+        // The first turn; each asks for the next before it acts, and the one that closed the
+        // program is still asked for when it starts again.
+        QTimer::singleShot(0, this, [this] { step(); });
         while (!finished_) {
             start();
-            QTimer::singleShot(0, this, [this] { step(); });
             QApplication::exec();
             stopWatching();
             screens_.reset();
