@@ -48,6 +48,7 @@ void BandView::clear() {
     ++picture_;
     image_ = QImage();
     update();
+    emit pictureShown();
 }
 
 int BandView::side() const {
@@ -89,6 +90,7 @@ void BandView::traced() {
         image_ = tracing_.result();
         imageKey_ = tracingKey_;
         update();
+        emit pictureShown();
     }
     trace();
 }
@@ -105,6 +107,7 @@ const QImage& BandView::image() {
     if (imageKey_ != wanted()) {
         image_ = bandImage(*ronchigram_, side(), scale(), palette().color(QPalette::Window));
         imageKey_ = wanted();
+        emit pictureShown();
     }
     return image_;
 }

@@ -50,9 +50,15 @@ public:
     // large as the widget, at its device pixel ratio, waited for or traced if it is not yet.
     // Null without a picture.
     const QImage& image();
+    // What is painted now: the last image traced, which may be of an earlier picture or size.
+    const QImage& shown() const { return image_; }
 
     QSize sizeHint() const override { return {320, 320}; }
     QSize minimumSizeHint() const override { return {160, 160}; }
+
+signals:
+    // A newly traced image is painted from now on, or the picture was cleared.
+    void pictureShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
