@@ -52,12 +52,19 @@ void PhotoView::clear() {
 }
 
 void PhotoView::setDisc(const std::optional<photo::Circle>& disc) {
+    const auto same = [](const photo::Circle& a, const photo::Circle& b) {
+        return a.centre == b.centre && a.radius == b.radius;
+    };
+    if (disc.has_value() == disc_.has_value() && (!disc || same(*disc, *disc_)))
+        return;
     disc_ = disc;
     discStale_ = true;
     update();
 }
 
 void PhotoView::setBands(const std::optional<double>& bands) {
+    if (bands == bands_)
+        return;
     bands_ = bands;
     discStale_ = true;
     update();
@@ -88,7 +95,8 @@ int PhotoView::scale() const {
 
 QRectF PhotoView::square() const {
     const int s = std::max(1, std::min(width(), height()));
-    return {(width() - s) / 2.0, (height() - s) / 2.0, double(s), double(s)};
+    // On whole pixels, so that each picture's pixels fall on the widget's own.
+    return QRect((width() - s) / 2, (height() - s) / 2, s, s);
 }
 
 QRectF PhotoView::fitted() const {
