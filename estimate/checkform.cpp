@@ -582,6 +582,10 @@ QImage TKestrovaCheckForm::comparison() const {
                      QStringLiteral("The photograph"));
     painter.drawImage(left, bandImage(byHandFamily_->picture(byHand_), kSide, 1));
     painter.drawImage(right, photo::discPicture(photograph_, *disc_, *bands_, kSide, 1));
+    // The rims, where a bright band would meet the white page unseen.
+    painter.setPen(QPen(Qt::gray, 1));
+    for (const QRect& picture : {left, right})
+        painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
 
     const core::Estimate& estimate = form_->estimate();
     const core::EssentialData& essential = outcome_.essential;

@@ -784,10 +784,13 @@ void CheckTest::blendLaysOneOverTheOther() {
     const QImage traced = painted(check->PhotoPicture);
     const QImage underlay = check->MatchPicture->shown().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(underlay.size(), QSize(check->PhotoPicture->discImage().size()));
-    QCOMPARE(traced.copy(QRect((traced.width() - underlay.width()) / 2,
-                               (traced.height() - underlay.height()) / 2, underlay.width(),
-                               underlay.height())),
-             underlay);
+    const PhotoView* view = check->PhotoPicture;
+    const int side = std::min(view->width(), view->height());
+    const qreal ratio = traced.devicePixelRatio();
+    QImage square = traced.copy(QRect(
+        QPoint((view->width() - side) / 2, (view->height() - side) / 2) * ratio, underlay.size()));
+    square.setDevicePixelRatio(underlay.devicePixelRatio());
+    QCOMPARE(square, underlay);
     QVERIFY(traced != photograph);
     QTest::keyClick(blend, Qt::Key_PageUp);
     QTest::keyClick(blend, Qt::Key_PageUp);
