@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QWindow>
 
@@ -299,6 +300,9 @@ void TKestrovaCheckForm::controlsBuilt() {
     bottom->addWidget(help);
     grid->addLayout(bottom, 5, 0, 1, 3);
 
+    // No smaller than the three pictures and the row of the photograph's controls need.
+    setMinimumSize(minimumSize().expandedTo(grid->minimumSize()));
+
     setTabOrder(slider, entry);
     setTabOrder(entry, open);
     setTabOrder(open, adjust);
@@ -420,6 +424,8 @@ void TKestrovaCheckForm::matchFound() {
 }
 
 void TKestrovaCheckForm::chooseAndOpen() {
+    if (!photoDialogs().open)
+        return;
     const QString path = photoDialogs().open(this);
     if (!path.isEmpty())
         openPhotograph(path);
@@ -427,6 +433,9 @@ void TKestrovaCheckForm::chooseAndOpen() {
 
 void TKestrovaCheckForm::openPhotograph(const QString& path) {
     buildControls();
+    // Opening and finding the disc take a moment for a large photograph.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const photo::Result<QImage> opened = photo::load(path);
     if (!opened) {
         say(opened.message); // the photograph shown, if any, stays as it was
@@ -624,6 +633,8 @@ QImage TKestrovaCheckForm::comparison() const {
 void TKestrovaCheckForm::saveComparison() {
     const QImage image = comparison();
     if (image.isNull())
+        return;
+    if (!photoDialogs().save)
         return;
     QString path = photoDialogs().save(this, QStringLiteral("comparison.png"));
     if (path.isEmpty())

@@ -80,14 +80,15 @@ struct Photographs {
     QString saveAs; // what the save dialog answers
     int saveAsked = 0;
 
-    Photographs() {
+    Photographs() : before(estimate::photoDialogs()) {
         estimate::photoDialogs() = {[this](QWidget*) { return chosen; },
                                     [this](QWidget*, const QString&) {
                                         ++saveAsked;
                                         return saveAs;
                                     }};
     }
-    ~Photographs() { estimate::photoDialogs() = {}; }
+    ~Photographs() { estimate::photoDialogs() = before; }
+    const estimate::PhotoDialogs before; // the window's own, put back at the end
 
     QString write(const QString& name, const QByteArray& contents) {
         const QString path = folder.filePath(name);
