@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPromise>
-#include <QScopeGuard>
 #include <QThreadPool>
 #include <QWindow>
 
@@ -176,6 +175,8 @@ PhotoDialogs& photoDialogs() {
 TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {
     connect(&search_, &QFutureWatcher<optics::Match>::finished, this,
             &TKestrovaCheckForm::matchFound);
+    connect(&opened_, &QFutureWatcher<Opened>::finished, this,
+            &TKestrovaCheckForm::photographOpened);
 }
 
 TKestrovaCheckForm::~TKestrovaCheckForm() {
@@ -213,7 +214,11 @@ void TKestrovaCheckForm::controlsBuilt() {
     photoTitle->setText(QStringLiteral("The photograph"));
     auto* photoPicture = new PhotoView(this, "PhotoPicture", "Picture of the photograph");
     photoPicture->setUnderlay(matchPicture);
-    line("PhotoLabel");
+    // Room for four lines, whatever it says: a long message does not shrink the pictures.
+    QLabel* photoLabel = line("PhotoLabel");
+    photoLabel->setFixedHeight(4 * photoLabel->fontMetrics().lineSpacing() +
+                               photoLabel->contentsMargins().top() +
+                               photoLabel->contentsMargins().bottom());
     setAcceptDrops(true);
 
     auto* open = new PushButton(QStringLiteral("Open photograph..."), this);
@@ -433,16 +438,39 @@ void TKestrovaCheckForm::chooseAndOpen() {
 
 void TKestrovaCheckForm::openPhotograph(const QString& path) {
     buildControls();
-    // Opening and finding the disc take a moment for a large photograph.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const photo::Result<QImage> opened = photo::load(path);
-    if (!opened) {
-        say(opened.message); // the photograph shown, if any, stays as it was
+    // A large photograph takes a moment to decode and search: the window stays live meanwhile.
+    // The worker has its own copies of all it reads; a photograph opened since, or the window
+    // closed, drops what it finds.
+    auto promise = std::make_shared<QPromise<Opened>>();
+    promise->start();
+    opened_.setFuture(promise->future());
+    openedName_ = QFileInfo(path).fileName();
+    opening_ = true;
+    say(QStringLiteral("Opening %1...").arg(openedName_));
+    QThreadPool::globalInstance()->start([promise, path, name = openedName_] {
+        Opened opened{photo::load(path), {}, {}};
+        if (opened.image) {
+            opened.disc = photo::findDisc(*opened.image.value, name);
+            if (opened.disc)
+                opened.bands = photo::findBands(*opened.image.value, *opened.disc.value, name);
+        }
+        promise->addResult(opened);
+        promise->finish();
+    });
+}
+
+void TKestrovaCheckForm::photographOpened() {
+    if (!opening_ || !opened_.isFinished() || opened_.future().resultCount() == 0)
+        return; // forgotten, or a photograph begun since the one that ended
+    opening_ = false;
+    const Opened opened = opened_.result();
+    opened_.setFuture(QFuture<Opened>());
+    if (!opened.image) {
+        say(opened.image.message); // the photograph shown, if any, stays as it was
         return;
     }
-    photograph_ = *opened.value;
-    photoName_ = QFileInfo(path).fileName();
+    photograph_ = *opened.image.value;
+    photoName_ = openedName_;
     disc_.reset();
     bands_.reset();
     clicks_.clear();
@@ -452,15 +480,21 @@ void TKestrovaCheckForm::openPhotograph(const QString& path) {
         AdjustButton->setChecked(false);
     }
     PhotoPicture->setPhotograph(photograph_);
-    const photo::Result<photo::Circle> disc = photo::findDisc(photograph_, photoName_);
-    if (!disc) {
+    if (!opened.disc) {
         marking_ = Marking::Rim;
         showPhotograph();
-        say(disc.message);
+        say(opened.disc.message);
         return;
     }
-    disc_ = disc.value;
-    findBandsOrAsk();
+    disc_ = opened.disc.value;
+    if (!opened.bands) {
+        marking_ = Marking::Band;
+        showPhotograph();
+        say(opened.bands.message);
+        return;
+    }
+    bands_ = opened.bands.value;
+    showPhotograph();
 }
 
 void TKestrovaCheckForm::findBandsOrAsk() {
@@ -651,6 +685,7 @@ void TKestrovaCheckForm::saveComparison() {
 }
 
 void TKestrovaCheckForm::forgetPhotograph() {
+    opening_ = false;
     photograph_ = QImage();
     photoName_.clear();
     disc_.reset();

@@ -51,9 +51,11 @@ public:
     // Whether the match for the result shown is still being searched for.
     bool searching() const { return searching_; }
 
-    // Opens the photograph at `path`: its disc and the bands' direction are looked for at once.
-    // A file that cannot be opened leaves everything as it was and says why.
+    // Opens the photograph at `path` on a worker thread, and looks for its disc and the bands'
+    // direction there. A file that cannot be opened leaves everything as it was and says why.
     void openPhotograph(const QString& path);
+    // Whether a photograph is being opened.
+    bool opening() const { return opening_; }
     // The photograph's mirror disc and bands' direction, found or clicked; none until known.
     const std::optional<photo::Circle>& disc() const { return disc_; }
     const std::optional<double>& bands() const { return bands_; }
@@ -103,6 +105,13 @@ private:
     // What the tester clicks on the photograph next: points on the rim, or along a band.
     enum class Marking { None, Rim, Band };
     void chooseAndOpen();
+    // What the worker found in a photograph opened.
+    struct Opened {
+        photo::Result<QImage> image;
+        photo::Result<photo::Circle> disc;
+        photo::Result<double> bands;
+    };
+    void photographOpened();
     void photoClicked(QPointF at);
     // Looks for the bands in the disc known, or asks for them to be clicked.
     void findBandsOrAsk();
@@ -128,6 +137,9 @@ private:
     std::optional<double> bands_;
     Marking marking_ = Marking::None;
     std::vector<QPointF> clicks_;
+    QFutureWatcher<Opened> opened_; // the last photograph begun
+    QString openedName_;
+    bool opening_ = false;
 };
 
 } // namespace estimate

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <unistd.h>
@@ -114,6 +115,7 @@ struct Photographs {
 void openByButton(Photographs& files, const QString& path) {
     files.chosen = path;
     QTest::mouseClick(checkWindow()->OpenButton, Qt::LeftButton);
+    QTRY_VERIFY(!checkWindow()->opening());
 }
 
 // A file dragged from a file manager and dropped on the window.
@@ -127,6 +129,12 @@ void dropOn(QWidget* window, const QString& path) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
     QVERIFY(drop.isAccepted());
+}
+
+// Dropped, and opened once the worker is done.
+void dropAndWait(const QString& path) {
+    dropOn(checkWindow(), path);
+    QTRY_VERIFY(!checkWindow()->opening());
 }
 
 QImage painted(QWidget* widget) {
@@ -598,7 +606,7 @@ void CheckTest::opensAPhotograph() {
     QVERIFY(!check->SaveButton->isEnabled() && !check->BlendSlider->isEnabled());
     const QString path = files.scene();
     if (dropped)
-        dropOn(check, path);
+        dropAndWait(path);
     else
         openByButton(files, path);
 
@@ -692,6 +700,7 @@ void CheckTest::refusesBadFiles() {
         // Before any photograph, and with one shown: what the window showed stays.
         if (!first)
             openByButton(files, files.scene());
+        QTRY_VERIFY(check->MatchPicture->upToDate()); // the picture under the photograph
         const PhotoState before = photoState(check);
         const QString file = (first ? QString() : QStringLiteral("again-")) + name;
         QString path = files.folder.filePath(file);
@@ -699,7 +708,7 @@ void CheckTest::refusesBadFiles() {
             path = files.write(file, contents);
         if (locked)
             QVERIFY(QFile::setPermissions(path, {}));
-        dropOn(check, path);
+        dropAndWait(path);
         const QString said = check->PhotoLabel->text();
         QVERIFY2(said.startsWith(file + ' ') && said.contains(reason), qPrintable(said));
         PhotoState after = photoState(check);
@@ -868,6 +877,14 @@ void CheckTest::closingForgetsThePhotograph() {
     QCOMPARE(check->PhotoLabel->text(), empty);
     QCOMPARE(painted(check->PhotoPicture), nothing);
     QVERIFY(!check->SaveButton->isEnabled());
+
+    // Closed while the photograph is still being opened: what the worker finds is dropped.
+    dropOn(check, files.scene());
+    QVERIFY(check->opening());
+    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!check->opening() && !check->PhotoPicture->hasPhotograph() && !check->disc());
 }
 
 QTEST_MAIN(CheckTest)
