@@ -772,6 +772,16 @@ void CheckTest::clicksGiveTheDisc() {
     const double across = 20 * 400.0 / view->width(); // widget pixels on the photograph
     QVERIFY(std::abs(check->disc()->centre.x() - before.centre.x() - across) <= pixel);
     QCOMPARE(check->disc()->radius, before.radius);
+    const photo::Circle moved = *check->disc();
+    const QPoint rim = view->fromPhoto(moved.centre + QPointF(moved.radius, 0)).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, rim);
+    QMouseEvent outwards(QEvent::MouseMove, QPointF(rim + QPoint(10, 0)),
+                         view->mapToGlobal(QPointF(rim + QPoint(10, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &outwards);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, rim + QPoint(10, 0));
+    QVERIFY(std::abs(check->disc()->radius - moved.radius - 10 * 400.0 / view->width()) <= pixel);
+    QCOMPARE(check->disc()->centre, moved.centre);
     QTest::mouseClick(check->AdjustButton, Qt::LeftButton);
     QVERIFY(check->PhotoPicture->showsComparison());
 }
