@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // The traced band pattern on screen: the mirror's disc in black and white, and the readings
 // marked on it.
 namespace estimate {
@@ -30,6 +32,9 @@ struct ReadingMarks {
     std::optional<double> straightCourse;
     std::optional<double> bandEnd;
 };
+
+// Draws `marks` over the picture of the mirror's disc filling `disc`.
+void drawMarks(QPainter& painter, const QRectF& disc, const ReadingMarks& marks);
 
 // A traced Ronchigram drawn as large as the widget allows, sharp at any device pixel ratio, with
 // the readings marked on it. Pictures are traced on a worker thread, so that a slider dragged
@@ -52,6 +57,7 @@ public:
     const QImage& image();
     // What is painted now: the last image traced, which may be of an earlier picture or size.
     const QImage& shown() const { return image_; }
+    const ReadingMarks& marks() const { return marks_; }
 
     QSize sizeHint() const override { return {320, 320}; }
     QSize minimumSizeHint() const override { return {160, 160}; }

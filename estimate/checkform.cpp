@@ -629,6 +629,8 @@ QImage TKestrovaCheckForm::comparison() const {
     painter.setPen(QPen(Qt::gray, 1));
     for (const QRect& picture : {left, right})
         painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
+    for (const QRect& picture : {left, right})
+        drawMarks(painter, picture, marks_);
 
     const core::Estimate& estimate = form_->estimate();
     const core::EssentialData& essential = outcome_.essential;

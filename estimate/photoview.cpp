@@ -95,8 +95,8 @@ int PhotoView::scale() const {
 
 QRectF PhotoView::square() const {
     const int s = std::max(1, std::min(width(), height()));
-    // On whole pixels, so that each picture's pixels fall on the widget's own.
-    return QRect((width() - s) / 2, (height() - s) / 2, s, s);
+    // Where the traced picture beside it draws its mirror in a widget of the same size.
+    return {(width() - s) / 2.0, (height() - s) / 2.0, double(s), double(s)};
 }
 
 QRectF PhotoView::fitted() const {
@@ -154,6 +154,9 @@ void PhotoView::paintEvent(QPaintEvent*) {
             painter.drawImage(place, underlay_->shown());
         painter.setOpacity(blend_ / 100.0);
         painter.drawImage(place, discImage());
+        painter.setOpacity(1.0);
+        if (underlay_)
+            drawMarks(painter, place, underlay_->marks());
         return;
     }
     const QRectF place = fitted();

@@ -800,17 +800,11 @@ void CheckTest::blendLaysOneOverTheOther() {
     blend->setFocus();
     QTest::keyClick(blend, Qt::Key_Home);
     QCOMPARE(blend->value(), 0);
-    // At none of the photograph the traced picture alone, as the picture beside it was traced.
+    // At none of the photograph the traced picture alone, and the readings on it, as the picture
+    // beside it paints them.
     const QImage traced = painted(check->PhotoPicture);
-    const QImage underlay = check->MatchPicture->shown().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(underlay.size(), QSize(check->PhotoPicture->discImage().size()));
-    const PhotoView* view = check->PhotoPicture;
-    const int side = std::min(view->width(), view->height());
-    const qreal ratio = traced.devicePixelRatio();
-    QImage square = traced.copy(QRect(
-        QPoint((view->width() - side) / 2, (view->height() - side) / 2) * ratio, underlay.size()));
-    square.setDevicePixelRatio(underlay.devicePixelRatio());
-    QCOMPARE(square, underlay);
+    QCOMPARE(check->PhotoPicture->size(), check->MatchPicture->size());
+    QCOMPARE(traced, painted(check->MatchPicture));
     QVERIFY(traced != photograph);
     QTest::keyClick(blend, Qt::Key_PageUp);
     QTest::keyClick(blend, Qt::Key_PageUp);
