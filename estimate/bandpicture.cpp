@@ -29,6 +29,40 @@ QImage bandImage(const optics::Ronchigram& ronchigram, int size, int scale, QCol
     return image;
 }
 
+void drawMarks(QPainter& painter, const QRectF& disc, const ReadingMarks& marks) {
+    const double s = disc.width();
+    // The readings, in a colour that shows on both tones of the bands.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = s / 2.0;
+    const QPointF centre = disc.center();
+    const auto at = [&](double x, double y) { return centre + QPointF(x, -y) * radius; };
+    QPen pen(QColor(0xFF, 0x40, 0x00), std::max(1.5, s / 200.0));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (double circle : marks.circles)
+        painter.drawEllipse(centre, circle * radius, circle * radius);
+    if (marks.straightCourse && std::abs(*marks.straightCourse) < 1.0) {
+        const double x = *marks.straightCourse;
+        const double y = std::sqrt(1.0 - x * x);
+        QPen dashed = pen;
+        dashed.setStyle(Qt::DashLine);
+        painter.setPen(dashed);
+        painter.drawLine(at(x, -y), at(x, y));
+        painter.setPen(pen);
+    }
+    // Band ends are read just inside the rim.
+    const double rim = 1.0 - optics::ReadingRules{}.rimMargin;
+    if (marks.bandEnd && std::abs(*marks.bandEnd) < rim) {
+        const double x = *marks.bandEnd;
+        const double y = std::sqrt(rim * rim - x * x);
+        const double ring = std::max(3.0, s / 60.0);
+        for (double half : {-1.0, 1.0})
+            painter.drawEllipse(at(x, half * y), ring, ring);
+    }
+    painter.restore();
+}
+
 BandView::BandView(QWidget* parent, const char* objectName, const QString& name) : QWidget(parent) {
     setObjectName(QString::fromLatin1(objectName));
     setAccessibleName(name);
@@ -48,6 +82,7 @@ void BandView::clear() {
     ++picture_;
     image_ = QImage();
     update();
+    emit pictureShown();
 }
 
 int BandView::side() const {
@@ -89,6 +124,7 @@ void BandView::traced() {
         image_ = tracing_.result();
         imageKey_ = tracingKey_;
         update();
+        emit pictureShown();
     }
     trace();
 }
@@ -105,6 +141,7 @@ const QImage& BandView::image() {
     if (imageKey_ != wanted()) {
         image_ = bandImage(*ronchigram_, side(), scale(), palette().color(QPalette::Window));
         imageKey_ = wanted();
+        emit pictureShown();
     }
     return image_;
 }
@@ -125,34 +162,7 @@ void BandView::paintEvent(QPaintEvent*) {
                           imageKey_ != wanted() || scale() != devicePixelRatioF());
     painter.drawImage(disc, image_);
 
-    // The readings, in a colour that shows on both tones of the bands.
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = s / 2.0;
-    const QPointF centre = disc.center();
-    const auto at = [&](double x, double y) { return centre + QPointF(x, -y) * radius; };
-    QPen pen(QColor(0xFF, 0x40, 0x00), std::max(1.5, s / 200.0));
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    for (double circle : marks_.circles)
-        painter.drawEllipse(centre, circle * radius, circle * radius);
-    if (marks_.straightCourse && std::abs(*marks_.straightCourse) < 1.0) {
-        const double x = *marks_.straightCourse;
-        const double y = std::sqrt(1.0 - x * x);
-        QPen dashed = pen;
-        dashed.setStyle(Qt::DashLine);
-        painter.setPen(dashed);
-        painter.drawLine(at(x, -y), at(x, y));
-        painter.setPen(pen);
-    }
-    // Band ends are read just inside the rim.
-    const double rim = 1.0 - optics::ReadingRules{}.rimMargin;
-    if (marks_.bandEnd && std::abs(*marks_.bandEnd) < rim) {
-        const double x = *marks_.bandEnd;
-        const double y = std::sqrt(rim * rim - x * x);
-        const double ring = std::max(3.0, s / 60.0);
-        for (double half : {-1.0, 1.0})
-            painter.drawEllipse(at(x, half * y), ring, ring);
-    }
+    drawMarks(painter, disc, marks_);
 }
 
 } // namespace estimate

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 // The traced band pattern on screen: the mirror's disc in black and white, and the readings
 // marked on it.
 namespace estimate {
@@ -31,6 +33,9 @@ struct ReadingMarks {
     std::optional<double> bandEnd;
 };
 
+// Draws `marks` over the picture of the mirror's disc filling `disc`.
+void drawMarks(QPainter& painter, const QRectF& disc, const ReadingMarks& marks);
+
 // A traced Ronchigram drawn as large as the widget allows, sharp at any device pixel ratio, with
 // the readings marked on it. Pictures are traced on a worker thread, so that a slider dragged
 // across many errors never waits for them: until the newest picture is traced the widget shows
@@ -50,9 +55,16 @@ public:
     // large as the widget, at its device pixel ratio, waited for or traced if it is not yet.
     // Null without a picture.
     const QImage& image();
+    // What is painted now: the last image traced, which may be of an earlier picture or size.
+    const QImage& shown() const { return image_; }
+    const ReadingMarks& marks() const { return marks_; }
 
     QSize sizeHint() const override { return {320, 320}; }
     QSize minimumSizeHint() const override { return {160, 160}; }
+
+signals:
+    // A newly traced image is painted from now on, or the picture was cleared.
+    void pictureShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,12 +2,24 @@
 
 #include "core/numbers.h"
 #include "help/checkhelp.h"
+#include "photo/bands.h"
+#include "photo/picture.h"
 #include "platform/errorbox.h"
 #include "platform/localenumbers.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QKeySequence>
+#include <QMimeData>
+#include <QPainter>
 #include <QPromise>
 #include <QThreadPool>
 #include <QWindow>
@@ -112,11 +124,59 @@ QString marksInWords(const core::Estimate& estimate) {
     return QStringLiteral("Marked: the defect's extent as a circle.");
 }
 
+// The file of a drag that brings one local file.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+QString openDialog(QWidget* parent) {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open photograph"), QDir::homePath(),
+        QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' '))));
+}
+
+QString saveDialog(QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save comparison"),
+                                        QDir::home().filePath(suggested),
+                                        QStringLiteral("PNG pictures (*.png)"));
+}
+
+// The comparison's parts, in pixels.
+constexpr int kMargin = 16;
+constexpr int kTitleHeight = 24;
+constexpr int kSide = (TKestrovaCheckForm::kComparisonSize.width() - 3 * kMargin) / 2;
+constexpr int kTextTop = kMargin + kTitleHeight + kSide + 12;
+
+// A reading's choice by the caption of the item it took.
+QString choiceCaption(const core::Choice& choice, double value) {
+    for (const core::Item& item : choice.items)
+        if (item.value == value)
+            return QString::fromUtf8(item.caption.data(), qsizetype(item.caption.size()));
+    return number(value);
+}
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
 } // namespace
+
+PhotoDialogs& photoDialogs() {
+    static PhotoDialogs dialogs{openDialog, saveDialog};
+    return dialogs;
+}
 
 TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {
     connect(&search_, &QFutureWatcher<optics::Match>::finished, this,
             &TKestrovaCheckForm::matchFound);
+    connect(&opened_, &QFutureWatcher<Opened>::finished, this,
+            &TKestrovaCheckForm::photographOpened);
 }
 
 TKestrovaCheckForm::~TKestrovaCheckForm() {
@@ -150,6 +210,41 @@ void TKestrovaCheckForm::controlsBuilt() {
     auto* matchPicture = new BandView(this, "MatchPicture", "Picture of the match");
     line("RoughLabel");
     line("MatchedLabel");
+    QLabel* photoTitle = title("PhotoTitle");
+    photoTitle->setText(QStringLiteral("The photograph"));
+    auto* photoPicture = new PhotoView(this, "PhotoPicture", "Picture of the photograph");
+    photoPicture->setUnderlay(matchPicture);
+    // Room for four lines, whatever it says: a long message does not shrink the pictures.
+    QLabel* photoLabel = line("PhotoLabel");
+    photoLabel->setFixedHeight(4 * photoLabel->fontMetrics().lineSpacing() +
+                               photoLabel->contentsMargins().top() +
+                               photoLabel->contentsMargins().bottom());
+    setAcceptDrops(true);
+
+    auto* open = new PushButton(QStringLiteral("Open photograph..."), this);
+    open->setObjectName(QStringLiteral("OpenButton"));
+    open->setAutoDefault(false);
+    open->setAccessibleName(QStringLiteral("Open a photograph of the Ronchigram"));
+    auto* adjust = new PushButton(QStringLiteral("Adjust disc"), this);
+    adjust->setObjectName(QStringLiteral("AdjustButton"));
+    adjust->setCheckable(true);
+    adjust->setAutoDefault(false);
+    adjust->setAccessibleName(QStringLiteral("Show the whole photograph to adjust its disc"));
+    auto* blendLabel = new QLabel(QStringLiteral("Blend:"), this);
+    auto* blend = new QSlider(Qt::Horizontal, this);
+    blend->setObjectName(QStringLiteral("BlendSlider"));
+    blend->setRange(0, 100);
+    blend->setValue(100);
+    blend->setSingleStep(5);
+    blend->setPageStep(25);
+    blend->setFocusPolicy(Qt::StrongFocus);
+    blend->setAccessibleName(
+        QStringLiteral("Blend of the photograph over the traced picture, percent"));
+    blendLabel->setBuddy(blend);
+    auto* save = new PushButton(QStringLiteral("Save comparison..."), this);
+    save->setObjectName(QStringLiteral("SaveButton"));
+    save->setAutoDefault(false);
+    save->setAccessibleName(QStringLiteral("Save the comparison as a PNG picture"));
 
     auto* byHandLabel = new QLabel(QStringLiteral("By hand, waves of wavefront:"), this);
     auto* slider = new QSlider(Qt::Horizontal, this);
@@ -183,25 +278,54 @@ void TKestrovaCheckForm::controlsBuilt() {
     grid->setHorizontalSpacing(16);
     grid->addWidget(estimateTitle, 0, 0);
     grid->addWidget(matchTitle, 0, 1);
+    grid->addWidget(photoTitle, 0, 2);
     grid->addWidget(estimatePicture, 1, 0);
     grid->addWidget(matchPicture, 1, 1);
+    grid->addWidget(photoPicture, 1, 2);
     grid->addWidget(RoughLabel, 2, 0);
     grid->addWidget(MatchedLabel, 2, 1);
+    grid->addWidget(PhotoLabel, 2, 2);
     grid->setRowStretch(1, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
     auto* byHand = new QHBoxLayout;
     byHand->addWidget(byHandLabel);
     byHand->addWidget(slider, 1);
     byHand->addWidget(entry);
-    grid->addLayout(byHand, 3, 0, 1, 2);
+    grid->addLayout(byHand, 3, 0, 1, 3);
+    auto* photograph = new QHBoxLayout;
+    photograph->addWidget(open);
+    photograph->addWidget(adjust);
+    photograph->addWidget(blendLabel);
+    photograph->addWidget(blend, 1);
+    photograph->addWidget(save);
+    grid->addLayout(photograph, 4, 0, 1, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(limits, 1);
     bottom->addWidget(help);
-    grid->addLayout(bottom, 4, 0, 1, 2);
+    grid->addLayout(bottom, 5, 0, 1, 3);
+
+    // No smaller than the three pictures and the row of the photograph's controls need.
+    setMinimumSize(minimumSize().expandedTo(grid->minimumSize()));
 
     setTabOrder(slider, entry);
-    setTabOrder(entry, help);
+    setTabOrder(entry, open);
+    setTabOrder(open, adjust);
+    setTabOrder(adjust, blend);
+    setTabOrder(blend, save);
+    setTabOrder(save, help);
+
+    onClick(open, this, [this] { chooseAndOpen(); });
+    connect(adjust, &QPushButton::toggled, this, &TKestrovaCheckForm::adjustToggled);
+    connect(blend, &QSlider::valueChanged, photoPicture, &PhotoView::setBlend);
+    connect(blend, &QSlider::valueChanged, this, [this] { showPhotograph(); });
+    onClick(save, this, [this] { saveComparison(); });
+    connect(photoPicture, &PhotoView::clicked, this, &TKestrovaCheckForm::photoClicked);
+    connect(photoPicture, &PhotoView::discDragged, this, [this](const photo::Circle& disc) {
+        disc_ = disc;
+        showPhotograph();
+    });
+    showPhotograph();
 
     connect(slider, &QSlider::valueChanged, this, &TKestrovaCheckForm::sliderMoved);
     connect(entry, &QLineEdit::returnPressed, this,
@@ -304,6 +428,302 @@ void TKestrovaCheckForm::matchFound() {
     drawByHand(match_.found ? match_.W : outcome_.W);
 }
 
+void TKestrovaCheckForm::chooseAndOpen() {
+    if (!photoDialogs().open)
+        return;
+    const QString path = photoDialogs().open(this);
+    if (!path.isEmpty())
+        openPhotograph(path);
+}
+
+void TKestrovaCheckForm::openPhotograph(const QString& path) {
+    buildControls();
+    // A large photograph takes a moment to decode and search: the window stays live meanwhile.
+    // The worker has its own copies of all it reads; a photograph opened since, or the window
+    // closed, drops what it finds.
+    auto promise = std::make_shared<QPromise<Opened>>();
+    promise->start();
+    opened_.setFuture(promise->future());
+    openedName_ = QFileInfo(path).fileName();
+    opening_ = true;
+    say(QStringLiteral("Opening %1...").arg(openedName_));
+    QThreadPool::globalInstance()->start([promise, path, name = openedName_] {
+        Opened opened{photo::load(path), {}, {}};
+        if (opened.image) {
+            opened.disc = photo::findDisc(*opened.image.value, name);
+            if (opened.disc)
+                opened.bands = photo::findBands(*opened.image.value, *opened.disc.value, name);
+        }
+        promise->addResult(opened);
+        promise->finish();
+    });
+}
+
+void TKestrovaCheckForm::photographOpened() {
+    if (!opening_ || !opened_.isFinished() || opened_.future().resultCount() == 0)
+        return; // forgotten, or a photograph begun since the one that ended
+    opening_ = false;
+    const Opened opened = opened_.result();
+    opened_.setFuture(QFuture<Opened>());
+    if (!opened.image) {
+        say(opened.image.message); // the photograph shown, if any, stays as it was
+        return;
+    }
+    photograph_ = *opened.image.value;
+    photoName_ = openedName_;
+    disc_.reset();
+    bands_.reset();
+    clicks_.clear();
+    marking_ = Marking::None;
+    {
+        const QSignalBlocker quiet(AdjustButton.get());
+        AdjustButton->setChecked(false);
+    }
+    PhotoPicture->setPhotograph(photograph_);
+    if (!opened.disc) {
+        marking_ = Marking::Rim;
+        showPhotograph();
+        say(opened.disc.message);
+        return;
+    }
+    disc_ = opened.disc.value;
+    if (!opened.bands) {
+        marking_ = Marking::Band;
+        showPhotograph();
+        say(opened.bands.message);
+        return;
+    }
+    bands_ = opened.bands.value;
+    showPhotograph();
+}
+
+void TKestrovaCheckForm::findBandsOrAsk() {
+    const photo::Result<double> bands = photo::findBands(photograph_, *disc_, photoName_);
+    if (!bands) {
+        marking_ = Marking::Band;
+        clicks_.clear();
+        showPhotograph();
+        say(bands.message);
+        return;
+    }
+    bands_ = bands.value;
+    marking_ = Marking::None;
+    showPhotograph();
+}
+
+void TKestrovaCheckForm::photoClicked(QPointF at) {
+    if (marking_ == Marking::None)
+        return;
+    clicks_.push_back(at);
+    if (marking_ == Marking::Rim && clicks_.size() == 3) {
+        const photo::Result<photo::Circle> circle =
+            photo::circleThrough(clicks_[0], clicks_[1], clicks_[2]);
+        clicks_.clear();
+        if (!circle) {
+            showPhotograph();
+            say(circle.message);
+            return;
+        }
+        disc_ = circle.value;
+        if (bands_) {
+            marking_ = Marking::None;
+            showPhotograph();
+        } else {
+            findBandsOrAsk();
+        }
+        return;
+    }
+    if (marking_ == Marking::Band && clicks_.size() == 2) {
+        const photo::Result<double> bands = photo::bandsThrough(clicks_[0], clicks_[1]);
+        clicks_.clear();
+        if (!bands) {
+            showPhotograph();
+            say(bands.message);
+            return;
+        }
+        bands_ = bands.value;
+        marking_ = Marking::None;
+    }
+    showPhotograph();
+}
+
+void TKestrovaCheckForm::adjustToggled(bool on) {
+    // Adjusting starts with three clicks on the rim where no circle is known yet.
+    if (on && !disc_)
+        marking_ = Marking::Rim;
+    showPhotograph();
+}
+
+void TKestrovaCheckForm::showPhotograph() {
+    const bool has = !photograph_.isNull();
+    const bool ready = has && disc_ && bands_;
+    PhotoPicture->setDisc(disc_);
+    PhotoPicture->setBands(bands_);
+    PhotoPicture->setPoints(clicks_);
+    PhotoPicture->setWhole(!ready || AdjustButton->isChecked());
+    PhotoPicture->setDraggable(marking_ == Marking::None);
+    AdjustButton->setEnabled(has);
+    BlendSlider->setEnabled(ready);
+    SaveButton->setEnabled(ready && byHandFamily_.has_value());
+    if (!has) {
+        PhotoLabel->setText(QStringLiteral("no photograph"));
+        PhotoPicture->setAccessibleDescription(
+            QStringLiteral("No photograph is open. Open one, or drop its file on the window."));
+        return;
+    }
+    QString words;
+    if (marking_ == Marking::Rim) {
+        const int left = 3 - int(clicks_.size());
+        words = QStringLiteral("%1: click %2 on the rim of the mirror.")
+                    .arg(photoName_, left == 1 ? QStringLiteral("one more point")
+                                               : QStringLiteral("%1 points").arg(left));
+    } else if (marking_ == Marking::Band) {
+        words = QStringLiteral("%1: click %2 along one band.")
+                    .arg(photoName_, clicks_.empty() ? QStringLiteral("two points")
+                                                     : QStringLiteral("one more point"));
+    } else {
+        words = QStringLiteral("%1: disc %2 pixels across, turned %3°.")
+                    .arg(photoName_, QString::number(std::lround(2 * disc_->radius)),
+                         QString::number(std::lround(photo::turnFor(*bands_))));
+    }
+    PhotoLabel->setText(words);
+    PhotoPicture->setAccessibleDescription(
+        PhotoPicture->showsComparison()
+            ? QStringLiteral("The photograph %1: its disc turned so that the bands run as traced "
+                             "and scaled to the traced picture, laid over the right-hand picture "
+                             "at %2 percent.")
+                  .arg(photoName_)
+                  .arg(BlendSlider->value())
+            : QStringLiteral(
+                  "The whole photograph %1, with the rim of its disc marked where known. "
+                  "%2")
+                  .arg(photoName_, words));
+}
+
+void TKestrovaCheckForm::say(const QString& words) {
+    PhotoLabel->setText(words);
+}
+
+QImage TKestrovaCheckForm::comparison() const {
+    if (photograph_.isNull() || !disc_ || !bands_ || !byHandFamily_ || !form_)
+        return {};
+    QImage image(kComparisonSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    painter.setFont(font);
+    const QRect left(kMargin, kMargin + kTitleHeight, kSide, kSide);
+    const QRect right = left.translated(kSide + kMargin, 0);
+    const bool atMatch = match_.found && byHand_ == match_.W;
+    painter.drawText(QRect(left.left(), kMargin, kSide, kTitleHeight), Qt::AlignCenter,
+                     atMatch ? QStringLiteral("The match") : QStringLiteral("By hand"));
+    painter.drawText(QRect(right.left(), kMargin, kSide, kTitleHeight), Qt::AlignCenter,
+                     QStringLiteral("The photograph"));
+    painter.drawImage(left, bandImage(byHandFamily_->picture(byHand_), kSide, 1));
+    painter.drawImage(right, photo::discPicture(photograph_, *disc_, *bands_, kSide, 1));
+    // The rims, where a bright band would meet the white page unseen.
+    painter.setPen(QPen(Qt::gray, 1));
+    for (const QRect& picture : {left, right})
+        painter.drawEllipse(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
+    for (const QRect& picture : {left, right})
+        drawMarks(painter, picture, marks_);
+
+    const core::Estimate& estimate = form_->estimate();
+    const core::EssentialData& essential = outcome_.essential;
+    QStringList readings;
+    for (std::size_t i = 0; i < outcome_.readings.cells.size() && i < estimate.form.cells.size();
+         ++i)
+        readings << QStringLiteral("%1 %2").arg(text(estimate.form.cells[i].meaning),
+                                                number(outcome_.readings.cells[i]));
+    for (std::size_t i = 0;
+         i < outcome_.readings.choices.size() && i < estimate.form.choices.size(); ++i)
+        readings << choiceCaption(estimate.form.choices[i], outcome_.readings.choices[i]);
+    QStringList lines{
+        text(estimate.name),
+        QStringLiteral("Wavelength %1 microns, grating %2 mm a line pair, F-number %3, grating %4")
+            .arg(number(essential.Wavelength * 1000.0), number(essential.g), number(essential.FNO),
+                 essential.IsInside ? QStringLiteral("inside") : QStringLiteral("outside")),
+        QStringLiteral("Readings: ") + readings.join(QStringLiteral("; ")),
+        QStringLiteral("Estimate: ") + waveError(outcome_.shown),
+        match_.found ? QStringLiteral("Matched: ") + waveError({match_.W, match_.W / 2.0})
+                     : QStringLiteral("No match: ") + QString::fromStdString(match_.why)};
+    if (!atMatch)
+        lines << QStringLiteral("Drawn by hand: wavefront %1").arg(number(byHand_));
+    lines << QStringLiteral("Photograph %1: disc %2 pixels across, turned %3°")
+                 .arg(photoName_, QString::number(std::lround(2 * disc_->radius)),
+                      QString::number(std::lround(photo::turnFor(*bands_))));
+    font.setBold(false);
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(kMargin, kTextTop, kComparisonSize.width() - 2 * kMargin,
+                           kComparisonSize.height() - kTextTop - kMargin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.join('\n'));
+    return image;
+}
+
+void TKestrovaCheckForm::saveComparison() {
+    const QImage image = comparison();
+    if (image.isNull())
+        return;
+    if (!photoDialogs().save)
+        return;
+    QString path = photoDialogs().save(this, QStringLiteral("comparison.png"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    QImageWriter writer(path, "png");
+    if (!writer.write(image)) {
+        say(QStringLiteral("%1 cannot be written: %2.")
+                .arg(QFileInfo(path).fileName(), writer.errorString()));
+        return;
+    }
+    say(QStringLiteral("The comparison is saved as %1.").arg(QFileInfo(path).fileName()));
+}
+
+void TKestrovaCheckForm::forgetPhotograph() {
+    opening_ = false;
+    photograph_ = QImage();
+    photoName_.clear();
+    disc_.reset();
+    bands_.reset();
+    clicks_.clear();
+    marking_ = Marking::None;
+    if (!findChild<PhotoView*>(QStringLiteral("PhotoPicture")))
+        return; // never shown
+    {
+        const QSignalBlocker quiet(AdjustButton.get());
+        AdjustButton->setChecked(false);
+    }
+    PhotoPicture->clear();
+    showPhotograph();
+}
+
+void TKestrovaCheckForm::hideEvent(QHideEvent* event) {
+    // Closed, not only minimised: nothing of the photograph is kept.
+    if (!event->spontaneous())
+        forgetPhotograph();
+    FormWindow::hideEvent(event);
+}
+
+void TKestrovaCheckForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TKestrovaCheckForm::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openPhotograph(path);
+}
+
 void TKestrovaCheckForm::setReach() {
     // The slider reaches well past the errors shown, either way.
     const double reach =
@@ -337,6 +757,7 @@ void TKestrovaCheckForm::drawByHand(double W) {
         return;
     }
     MatchPicture->setPicture(byHandFamily_->picture(W), marks_);
+    showPhotograph();
     const bool atMatch = match_.found && W == match_.W;
     MatchTitle->setText(atMatch ? QStringLiteral("The match") : QStringLiteral("By hand"));
     MatchPicture->setAccessibleDescription(

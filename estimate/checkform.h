@@ -2,6 +2,7 @@
 
 #include "estimate/bandpicture.h"
 #include "estimate/calculation.h"
+#include "estimate/photoview.h"
 #include "optics/families.h"
 #include "platform/controls.h"
 #include "platform/formwindow.h"
@@ -12,13 +13,25 @@
 #include <QPointer>
 #include <QSlider>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace estimate {
 
+// The file dialogs the check window asks for a photograph and for where to save a comparison.
+// Each answers a path, or nothing when cancelled; tests and the soak put their own in place.
+struct PhotoDialogs {
+    std::function<QString(QWidget* parent)> open;
+    std::function<QString(QWidget* parent, const QString& suggested)> save;
+};
+PhotoDialogs& photoDialogs();
+
 // The check window: the traced Ronchigram of the surface an estimate's last result describes,
 // beside the one whose readings give back the tester's, and a slider to draw any error of that
-// kind by hand. It reads the estimate screen's last result and changes nothing on it.
+// kind by hand. It reads the estimate screen's last result and changes nothing on it. A tester's
+// photograph of the Ronchigram, opened or dropped on the window, is shown beside the right-hand
+// picture at its scale and can be laid over it; nothing about it is kept once the window closes.
 class TKestrovaCheckForm : public platform::FormWindow,
                            public platform::SingleInstance<TKestrovaCheckForm> {
     Q_OBJECT
@@ -38,6 +51,20 @@ public:
     // Whether the match for the result shown is still being searched for.
     bool searching() const { return searching_; }
 
+    // Opens the photograph at `path` on a worker thread, and looks for its disc and the bands'
+    // direction there. A file that cannot be opened leaves everything as it was and says why.
+    void openPhotograph(const QString& path);
+    // Whether a photograph is being opened.
+    bool opening() const { return opening_; }
+    // The photograph's mirror disc and bands' direction, found or clicked; none until known.
+    const std::optional<photo::Circle>& disc() const { return disc_; }
+    const std::optional<double>& bands() const { return bands_; }
+    // The comparison as saved: the right-hand picture and the photograph side by side, and the
+    // essential data, readings and both results written under them. Null without a comparison.
+    QImage comparison() const;
+    // The size of the comparison, in pixels.
+    static constexpr QSize kComparisonSize{768, 580};
+
     platform::Control<QLabel> EstimateTitle{this, "EstimateTitle"};
     platform::Control<QLabel> MatchTitle{this, "MatchTitle"};
     platform::Control<BandView> EstimatePicture{this, "EstimatePicture"};
@@ -46,11 +73,21 @@ public:
     platform::Control<QLabel> MatchedLabel{this, "MatchedLabel"}; // matched, or why not
     platform::Control<QSlider> Slider{this, "Slider"};            // the error by hand
     platform::Control<QLineEdit> Entry{this, "Entry"};            // the same, as a number
+    platform::Control<PhotoView> PhotoPicture{this, "PhotoPicture"};
+    platform::Control<QLabel> PhotoTitle{this, "PhotoTitle"};
+    platform::Control<QLabel> PhotoLabel{this, "PhotoLabel"}; // what was found, or why not
+    platform::Control<platform::PushButton> OpenButton{this, "OpenButton"};
+    platform::Control<platform::PushButton> AdjustButton{this, "AdjustButton"};
+    platform::Control<QSlider> BlendSlider{this, "BlendSlider"};
+    platform::Control<platform::PushButton> SaveButton{this, "SaveButton"};
     platform::Control<QLabel> LimitsLabel{this, "LimitsLabel"};
     platform::Control<platform::PushButton> HelpButton{this, "HelpButton"};
 
 protected:
     void controlsBuilt() override;
+    void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Shows the match once the search ends, if it was for the result shown.
@@ -65,6 +102,26 @@ private:
     double errorAt(int ticks) const;
     int ticksFor(double W) const;
 
+    // What the tester clicks on the photograph next: points on the rim, or along a band.
+    enum class Marking { None, Rim, Band };
+    void chooseAndOpen();
+    // What the worker found in a photograph opened.
+    struct Opened {
+        photo::Result<QImage> image;
+        photo::Result<photo::Circle> disc;
+        photo::Result<double> bands;
+    };
+    void photographOpened();
+    void photoClicked(QPointF at);
+    // Looks for the bands in the disc known, or asks for them to be clicked.
+    void findBandsOrAsk();
+    // Shows the photograph's state: the picture, what is marked, the buttons and the words.
+    void showPhotograph();
+    void adjustToggled(bool on);
+    void saveComparison();
+    void forgetPhotograph();
+    void say(const QString& words);
+
     QPointer<EstimateForm> form_;
     core::Outcome outcome_;
     optics::Match match_;
@@ -74,6 +131,15 @@ private:
     ReadingMarks marks_;
     double byHand_ = 0.0;
     double tick_ = 0.001; // waves of wavefront per slider step
+    QImage photograph_;
+    QString photoName_; // the file's name alone, as messages give it
+    std::optional<photo::Circle> disc_;
+    std::optional<double> bands_;
+    Marking marking_ = Marking::None;
+    std::vector<QPointF> clicks_;
+    QFutureWatcher<Opened> opened_; // the last photograph begun
+    QString openedName_;
+    bool opening_ = false;
 };
 
 } // namespace estimate

@@ -252,7 +252,8 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
 
     QStringList named;
     for (QWidget* widget : check->findChildren<QWidget*>()) {
-        if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<BandView*>(widget))
+        if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<BandView*>(widget) &&
+            !qobject_cast<PhotoView*>(widget))
             continue;
         const QString name = spokenName(widget);
         QVERIFY2(!name.isEmpty() && name == name.trimmed() && !letterSpaced(name),
@@ -261,25 +262,30 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
     }
     named.sort();
     QCOMPARE(named,
-             (QStringList{"Entry", "EstimatePicture", "HelpButton", "MatchPicture", "Slider"}));
+             (QStringList{"AdjustButton", "BlendSlider", "Entry", "EstimatePicture", "HelpButton",
+                          "MatchPicture", "OpenButton", "PhotoPicture", "SaveButton", "Slider"}));
     // The pictures are described, the matched result read with both its numbers.
     for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
         QVERIFY(
             face->text(QAccessible::Description).contains(QStringLiteral("waves of wavefront")));
     }
+    QVERIFY(QAccessible::queryAccessibleInterface(check->PhotoPicture)
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("No photograph is open.")));
     QVERIFY(QRegularExpression(QStringLiteral("^Matched: wavefront error -?\\d\\.\\d{3} waves, "
                                               "surface error -?\\d\\.\\d{3} waves$"))
                 .match(spokenName(check->MatchedLabel))
                 .hasMatch());
 
-    // Tab walks the slider, its entry and the "?", and comes back.
+    // Tab walks the slider, its entry, "Open photograph..." and the "?", and comes back; the
+    // photograph's other controls wait for a photograph.
     QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int press = 0; press < 3; ++press) {
+    for (int press = 0; press < 4; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"Slider", "Entry", "HelpButton", "Slider"}));
+    QCOMPARE(visited, (QStringList{"Slider", "Entry", "OpenButton", "HelpButton", "Slider"}));
 }
 
 QTEST_MAIN(AccessTest)

@@ -1,16 +1,26 @@
 // The check window as a tester uses it: opened from an estimate screen's CHECK button after a
 // result, its two traced pictures, the slider and its entry, "no match" in words, Escape, its
-// help; and the estimate screen it reads left as it was.
+// help; and the estimate screen it reads left as it was. A photograph of the Ronchigram opened or
+// dropped on it, its disc found or clicked, laid over the traced picture and saved beside it.
 #include "estimate/checkform.h"
 #include "estimatefixture.h"
 #include "help/checkhelp.h"
+#include "photo/scene.h"
 
 #include <QAccessible>
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWindow>
+
+#include <unistd.h>
 
 using namespace fixture;
 using namespace estimate;
@@ -54,6 +64,136 @@ QString spokenName(QWidget* widget) {
 
 const QRegularExpression kNumber(QStringLiteral("\\d"));
 
+// The photograph the tests open: a traced disc off-centre in a larger frame, its bands turned,
+// lit unevenly, blurred and noisy.
+const photo::Scene kScene{.centre = {300, 250},
+                          .diameter = 260,
+                          .bands = 60,
+                          .unevenness = 0.3,
+                          .blur = 1.2,
+                          .noise = 0.03};
+
+// The files the dialogs and drops hand the window, in a folder of their own, and the dialogs
+// answering with them.
+struct Photographs {
+    QTemporaryDir folder;
+    QString chosen; // what the open dialog answers
+    QString saveAs; // what the save dialog answers
+    int saveAsked = 0;
+
+    Photographs() : before(estimate::photoDialogs()) {
+        estimate::photoDialogs() = {[this](QWidget*) { return chosen; },
+                                    [this](QWidget*, const QString&) {
+                                        ++saveAsked;
+                                        return saveAs;
+                                    }};
+    }
+    ~Photographs() { estimate::photoDialogs() = before; }
+    const estimate::PhotoDialogs before; // the window's own, put back at the end
+
+    QString write(const QString& name, const QByteArray& contents) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QString write(const QString& name, const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, QFileInfo(name).suffix().toLatin1().constData());
+        return write(name, bytes);
+    }
+    QString scene() {
+        static const QImage image = photo::photograph(kScene);
+        return write(QStringLiteral("mirror.png"), image);
+    }
+};
+
+// A user's click on "Open photograph...", the dialog answering `path`.
+void openByButton(Photographs& files, const QString& path) {
+    files.chosen = path;
+    QTest::mouseClick(checkWindow()->OpenButton, Qt::LeftButton);
+    QTRY_VERIFY(!checkWindow()->opening());
+}
+
+// A file dragged from a file manager and dropped on the window.
+void dropOn(QWidget* window, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at = QRectF(window->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+// Dropped, and opened once the worker is done.
+void dropAndWait(const QString& path) {
+    dropOn(checkWindow(), path);
+    QTRY_VERIFY(!checkWindow()->opening());
+}
+
+QImage painted(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows of a photograph, to tell that something changed none of it.
+struct PhotoState {
+    qint64 photograph = 0;
+    QString disc, label, description;
+    QImage picture;
+    bool operator==(const PhotoState&) const = default;
+};
+
+PhotoState photoState(TKestrovaCheckForm* check) {
+    const auto& disc = check->disc();
+    return {check->PhotoPicture->photograph().cacheKey(),
+            disc ? QStringLiteral("%1 %2 %3 %4")
+                       .arg(disc->centre.x())
+                       .arg(disc->centre.y())
+                       .arg(disc->radius)
+                       .arg(check->bands().value_or(-1))
+                 : QString(),
+            check->PhotoLabel->text(), check->PhotoPicture->accessibleDescription(),
+            painted(check->PhotoPicture)};
+}
+
+// A click on the picture of the whole photograph at a point of the photograph.
+void clickPhoto(TKestrovaCheckForm* check, QPointF at) {
+    QTest::mouseClick(check->PhotoPicture, Qt::LeftButton, {},
+                      check->PhotoPicture->fromPhoto(at).toPoint());
+}
+
+QByteArray bigEndian(quint32 value) {
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+// A PNG file whose sound header says it is width × height, with the pixels of a far smaller one.
+QByteArray pngClaiming(int width, int height) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(Qt::darkGray);
+    small.save(&buffer, "png");
+    const int ihdr = 8;
+    png.replace(ihdr + 8, 4, bigEndian(quint32(width)));
+    png.replace(ihdr + 12, 4, bigEndian(quint32(height)));
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : png.mid(ihdr + 4, 17)) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    png.replace(ihdr + 21, 4, bigEndian(~crc));
+    return png;
+}
+
 } // namespace
 
 class CheckTest : public ScreenTest {
@@ -75,6 +215,14 @@ private slots:
     void helpOpensFromItsQuestionMark_data();
     void helpOpensFromItsQuestionMark();
     void showsTheLastPictureSet();
+    void opensAPhotograph_data();
+    void opensAPhotograph();
+    void refusesBadFiles_data();
+    void refusesBadFiles();
+    void clicksGiveTheDisc();
+    void blendLaysOneOverTheOther();
+    void savesTheComparison();
+    void closingForgetsThePhotograph();
 };
 
 void CheckTest::disabledBeforeAResult_data() {
@@ -440,6 +588,307 @@ void CheckTest::showsTheLastPictureSet() {
     QCOMPARE(view.image().convertToFormat(QImage::Format_RGB32), last);
     view.clear();
     QVERIFY(view.image().isNull());
+}
+
+void CheckTest::opensAPhotograph_data() {
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("by the button") << false;
+    QTest::newRow("dropped on the window") << true;
+}
+
+void CheckTest::opensAPhotograph() {
+    QFETCH(bool, dropped);
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    QVERIFY(check->width() <= 760 && check->height() <= 600); // no larger than it opens
+    QVERIFY(!check->PhotoPicture->hasPhotograph());
+    QVERIFY(!check->SaveButton->isEnabled() && !check->BlendSlider->isEnabled());
+    const QString path = files.scene();
+    if (dropped)
+        dropAndWait(path);
+    else
+        openByButton(files, path);
+
+    QVERIFY(check->disc() && check->bands());
+    const photo::Circle disc = *check->disc();
+    QVERIFY(std::hypot(disc.centre.x() - kScene.centre.x(), disc.centre.y() - kScene.centre.y()) <=
+            0.01 * kScene.diameter);
+    QVERIFY(std::abs(2 * disc.radius - kScene.diameter) <= 0.01 * kScene.diameter);
+    QVERIFY2(std::abs(*check->bands() - kScene.bands) <= 2.0,
+             qPrintable(QString::number(*check->bands())));
+    QVERIFY(check->PhotoPicture->showsComparison());
+    QVERIFY2(check->PhotoLabel->text().startsWith(QStringLiteral("mirror.png: disc ")),
+             qPrintable(check->PhotoLabel->text()));
+    QVERIFY(check->SaveButton->isEnabled() && check->BlendSlider->isEnabled());
+    QVERIFY(check->PhotoPicture->accessibleDescription().contains(QStringLiteral("mirror.png")));
+
+    // The disc at the traced picture's scale, beside it: a square as large as the picture, clear
+    // outside the disc, with bands inside.
+    const int side = std::min(check->PhotoPicture->width(), check->PhotoPicture->height());
+    QCOMPARE(side, std::min(check->MatchPicture->width(), check->MatchPicture->height()));
+    const QImage shown = check->PhotoPicture->discImage();
+    QCOMPARE(shown.width(), side * int(std::ceil(check->devicePixelRatioF())));
+    QCOMPARE(qAlpha(shown.pixel(1, 1)), 0);
+    const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
+    int brightest = 0, darkest = 255;
+    for (int x = shown.width() / 4; x < shown.width() * 3 / 4; ++x) {
+        brightest = std::max<int>(brightest, grey.constScanLine(shown.height() / 2)[x]);
+        darkest = std::min<int>(darkest, grey.constScanLine(shown.height() / 2)[x]);
+    }
+    QVERIFY2(brightest - darkest > 100,
+             qPrintable(QStringLiteral("%1 %2").arg(darkest).arg(brightest)));
+
+    // Every control is named and fits the window at its size; Tab reaches them after the entry.
+    for (QWidget* control : {static_cast<QWidget*>(check->OpenButton.get()),
+                             static_cast<QWidget*>(check->AdjustButton.get()),
+                             static_cast<QWidget*>(check->BlendSlider.get()),
+                             static_cast<QWidget*>(check->SaveButton.get()),
+                             static_cast<QWidget*>(check->PhotoPicture.get())}) {
+        QVERIFY2(!spokenName(control).isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(check->rect().contains(QRect(control->mapTo(check, QPoint()), control->size())),
+                 qPrintable(control->objectName()));
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                 qPrintable(control->objectName()));
+    }
+    QStringList order;
+    check->Entry->setFocus();
+    for (int step = 0; step < 5; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList(
+                        {"OpenButton", "AdjustButton", "BlendSlider", "SaveButton", "HelpButton"}));
+}
+
+void CheckTest::refusesBadFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents"); // none: no such file
+    QTest::addColumn<QString>("reason");
+    QImage small(200, 150, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo::photograph(kScene).save(&buffer, "png");
+    QByteArray dot;
+    QBuffer dotBuffer(&dot);
+    dotBuffer.open(QIODevice::WriteOnly);
+    small.copy(0, 0, 1, 1).save(&dotBuffer, "png");
+    QTest::newRow("not a picture")
+        << "readings.txt" << QByteArray("0.85 0.35 0.27\n") << "is not a picture";
+    QTest::newRow("zero bytes") << "empty.jpg" << QByteArray("") << "is an empty file";
+    QTest::newRow("cut short") << "cut.png" << png.left(png.size() / 2) << "cut short";
+    QTest::newRow("30000 x 30000") << "bomb.png" << pngClaiming(30000, 30000)
+                                   << "is larger than 8192 × 8192 pixels: it is 30000 × 30000";
+    QTest::newRow("one pixel") << "dot.png" << dot << "is too small: it is 1 × 1 pixels";
+    QTest::newRow("no such file") << "gone.png" << QByteArray() << "does not exist";
+    QTest::newRow("unreadable") << "locked.png" << png << "no permission";
+}
+
+void CheckTest::refusesBadFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    const bool locked = name == QStringLiteral("locked.png");
+    if (locked && geteuid() == 0)
+        QSKIP("the superuser reads every file");
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    for (const bool first : {true, false}) {
+        // Before any photograph, and with one shown: what the window showed stays.
+        if (!first)
+            openByButton(files, files.scene());
+        QTRY_VERIFY(check->MatchPicture->upToDate()); // the picture under the photograph
+        const PhotoState before = photoState(check);
+        const QString file = (first ? QString() : QStringLiteral("again-")) + name;
+        QString path = files.folder.filePath(file);
+        if (!contents.isNull())
+            path = files.write(file, contents);
+        if (locked)
+            QVERIFY(QFile::setPermissions(path, {}));
+        dropAndWait(path);
+        const QString said = check->PhotoLabel->text();
+        QVERIFY2(said.startsWith(file + ' ') && said.contains(reason), qPrintable(said));
+        PhotoState after = photoState(check);
+        after.label = before.label;
+        QVERIFY(after == before);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+}
+
+void CheckTest::clicksGiveTheDisc() {
+    // An evenly lit photograph: neither a disc nor bands to find.
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    QImage even(400, 300, QImage::Format_RGB32);
+    even.fill(QColor(90, 90, 90));
+    openByButton(files, files.write(QStringLiteral("even.png"), even));
+    QVERIFY(check->PhotoPicture->hasPhotograph());
+    QVERIFY(!check->disc() && !check->PhotoPicture->showsComparison());
+    QVERIFY2(check->PhotoLabel->text().contains(QStringLiteral("even.png")),
+             qPrintable(check->PhotoLabel->text()));
+    QVERIFY(!check->SaveButton->isEnabled());
+
+    // Three points on a circle about (200, 150) of radius 100.
+    const QPointF centre(200, 150);
+    for (const double angle : {0.3, 2.2, 4.4}) {
+        clickPhoto(check, centre + 100 * QPointF(std::cos(angle), std::sin(angle)));
+        QVERIFY(!check->disc() == (angle != 4.4));
+    }
+    // Within what a pixel of the widget is on the photograph.
+    const double pixel = 400.0 / check->PhotoPicture->width() + 1;
+    QVERIFY2(
+        std::hypot(check->disc()->centre.x() - 200, check->disc()->centre.y() - 150) <= pixel,
+        qPrintable(
+            QStringLiteral("%1 %2").arg(check->disc()->centre.x()).arg(check->disc()->centre.y())));
+    QVERIFY(std::abs(check->disc()->radius - 100) <= pixel);
+    // No bands to find either: two clicks along one.
+    QVERIFY(!check->bands());
+    QVERIFY2(check->PhotoLabel->text().contains(QStringLiteral("band")),
+             qPrintable(check->PhotoLabel->text()));
+    clickPhoto(check, {150, 100});
+    QVERIFY(!check->bands());
+    clickPhoto(check, {250, 200});
+    QVERIFY(check->bands());
+    QVERIFY(std::abs(*check->bands() - 45) <= 2);
+    QVERIFY(check->PhotoPicture->showsComparison());
+    QVERIFY(check->SaveButton->isEnabled());
+
+    // Adjusted: the circle dragged from inside moves; by its rim it grows.
+    QTest::mouseClick(check->AdjustButton, Qt::LeftButton);
+    QVERIFY(!check->PhotoPicture->showsComparison());
+    const photo::Circle before = *check->disc();
+    PhotoView* view = check->PhotoPicture;
+    const QPoint from = view->fromPhoto(before.centre).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20, 0)),
+                     view->mapToGlobal(QPointF(from + QPoint(20, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(20, 0));
+    const double across = 20 * 400.0 / view->width(); // widget pixels on the photograph
+    QVERIFY(std::abs(check->disc()->centre.x() - before.centre.x() - across) <= pixel);
+    QCOMPARE(check->disc()->radius, before.radius);
+    const photo::Circle moved = *check->disc();
+    const QPoint rim = view->fromPhoto(moved.centre + QPointF(moved.radius, 0)).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, rim);
+    QMouseEvent outwards(QEvent::MouseMove, QPointF(rim + QPoint(10, 0)),
+                         view->mapToGlobal(QPointF(rim + QPoint(10, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &outwards);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, rim + QPoint(10, 0));
+    QVERIFY(std::abs(check->disc()->radius - moved.radius - 10 * 400.0 / view->width()) <= pixel);
+    QCOMPARE(check->disc()->centre, moved.centre);
+    QTest::mouseClick(check->AdjustButton, Qt::LeftButton);
+    QVERIFY(check->PhotoPicture->showsComparison());
+}
+
+void CheckTest::blendLaysOneOverTheOther() {
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    openByButton(files, files.scene());
+    QVERIFY(check->PhotoPicture->showsComparison());
+    QTRY_VERIFY(check->MatchPicture->upToDate());
+    const qint64 disc = check->PhotoPicture->discImage().cacheKey();
+    QSlider* blend = check->BlendSlider;
+    QCOMPARE(blend->value(), 100);
+    const QImage photograph = painted(check->PhotoPicture);
+    blend->setFocus();
+    QTest::keyClick(blend, Qt::Key_Home);
+    QCOMPARE(blend->value(), 0);
+    // At none of the photograph the traced picture alone, and the readings on it, as the picture
+    // beside it paints them.
+    const QImage traced = painted(check->PhotoPicture);
+    QCOMPARE(check->PhotoPicture->size(), check->MatchPicture->size());
+    QCOMPARE(traced, painted(check->MatchPicture));
+    QVERIFY(traced != photograph);
+    QTest::keyClick(blend, Qt::Key_PageUp);
+    QTest::keyClick(blend, Qt::Key_PageUp);
+    QCOMPARE(blend->value(), 50);
+    const QImage half = painted(check->PhotoPicture);
+    QVERIFY(half != traced && half != photograph);
+    // Halfway in each pixel, as far as rounding goes.
+    const QPoint middle(half.width() / 2, half.height() / 2);
+    for (const QPoint at : {middle, middle + QPoint(half.width() / 5, 0)})
+        QVERIFY(std::abs(qGray(half.pixel(at)) -
+                         (qGray(traced.pixel(at)) + qGray(photograph.pixel(at))) / 2) <= 2);
+    QVERIFY(check->PhotoPicture->accessibleDescription().contains(QStringLiteral("50 percent")));
+    // Nothing was traced or drawn again for it: both pictures are the ones already made.
+    QCOMPARE(check->PhotoPicture->discImage().cacheKey(), disc);
+    QVERIFY(check->MatchPicture->upToDate());
+}
+
+void CheckTest::savesTheComparison() {
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    openByButton(files, files.scene());
+    const QStringList before = QDir(files.folder.path()).entryList(QDir::Files);
+    // Cancelled: nothing is written.
+    files.saveAs.clear();
+    QTest::mouseClick(check->SaveButton, Qt::LeftButton);
+    QCOMPARE(files.saveAsked, 1);
+    QCOMPARE(QDir(files.folder.path()).entryList(QDir::Files), before);
+
+    // Named without its suffix, it is written as a PNG picture.
+    files.saveAs = files.folder.filePath(QStringLiteral("comparison"));
+    QTest::mouseClick(check->SaveButton, Qt::LeftButton);
+    const QString path = files.saveAs + QStringLiteral(".png");
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage saved = reader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(saved.size(), TKestrovaCheckForm::kComparisonSize);
+    QVERIFY(check->PhotoLabel->text().contains(QStringLiteral("comparison.png")));
+    // The traced picture on the left, black and white bands; the photograph's disc on the right,
+    // in its own greys; words under both.
+    const auto tones = [&](int left, int top, int width, int height) {
+        QSet<int> seen;
+        for (int y = top; y < top + height; y += 3)
+            for (int x = left; x < left + width; x += 3)
+                seen.insert(qGray(saved.pixel(x, y)));
+        return seen;
+    };
+    const int w = saved.width();
+    const QSet<int> traced = tones(w / 4 - 60, 200, 120, 60);
+    QVERIFY(traced.contains(0) && traced.contains(255));
+    QVERIFY(tones(3 * w / 4 - 60, 200, 120, 60).size() > 20);
+    QVERIFY(tones(16, saved.height() - 150, w - 32, 130).size() > 2);
+    QCOMPARE(saved, check->comparison());
+    QCOMPARE(QDir(files.folder.path()).entryList(QDir::Files).size(), before.size() + 1);
+}
+
+void CheckTest::closingForgetsThePhotograph() {
+    Photographs files;
+    const EstimateScreen screen = severeCurve();
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    const QString empty = check->PhotoLabel->text();
+    const QImage nothing = painted(check->PhotoPicture);
+    openByButton(files, files.scene());
+    QVERIFY(check->PhotoPicture->showsComparison());
+    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QVERIFY(!check->isVisible());
+    QVERIFY(!check->disc() && !check->bands());
+    QVERIFY(!check->PhotoPicture->hasPhotograph());
+    QVERIFY(check->comparison().isNull());
+    screen.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen.form);
+    openCheck(screen);
+    QCOMPARE(check->PhotoLabel->text(), empty);
+    QCOMPARE(painted(check->PhotoPicture), nothing);
+    QVERIFY(!check->SaveButton->isEnabled());
+
+    // Closed while the photograph is still being opened: what the worker finds is dropped.
+    dropOn(check, files.scene());
+    QVERIFY(check->opening());
+    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!check->opening() && !check->PhotoPicture->hasPhotograph() && !check->disc());
 }
 
 QTEST_MAIN(CheckTest)

@@ -1,7 +1,9 @@
 #include "soak.h"
 
 #include "estimate/calculation.h"
+#include "estimate/checkform.h"
 #include "estimatefixture.h"
+#include "photo/scene.h"
 #include "platform/localenumbers.h"
 #include "shell/mainform.h"
 #include "shell/screenregistry.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -184,6 +187,16 @@ private:
     // As main() starts the program.
     void start() {
         QApplication::setQuitOnLastWindowClosed(false);
+        // The file dialogs answer at once, with a photograph made from the model and a file
+        // beside it for a comparison: no dialog comes up, and no other file is read or written.
+        if (folder_.isValid() && !QFile::exists(folder_.filePath(QStringLiteral("photo.png"))))
+            photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02})
+                .save(folder_.filePath(QStringLiteral("photo.png")));
+        estimate::photoDialogs() = {
+            [this](QWidget*) { return folder_.filePath(QStringLiteral("photo.png")); },
+            [this](QWidget*, const QString&) {
+                return folder_.filePath(QStringLiteral("comparison.png"));
+            }};
         screens_ = std::make_unique<shell::ScreenRegistry>();
         shell::TKestrovaStandaloneForm::instance()->showScreen();
         for (fixture::Estimate which :
@@ -510,6 +523,7 @@ private:
     const bool trace_ = qEnvironmentVariableIntValue("KESTROVA_SOAK_TRACE") != 0;
     std::FILE* progress_ = nullptr;
     const QStringList pasted_;
+    QTemporaryDir folder_;
     std::unique_ptr<shell::ScreenRegistry> screens_;
     QList<QMetaObject::Connection> watching_;
     int index_ = 0;
