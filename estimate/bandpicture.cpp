@@ -2,11 +2,10 @@
 
 #include "optics/bands.h"
 #include "optics/reader.h"
+#include "platform/worker.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -105,13 +104,9 @@ void BandView::trace() {
         return; // traced when first painted, at the size it is painted at
     tracingKey_ = wanted();
     // The worker has its own copies of all it reads, so this widget may go while it traces.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    promise->start();
-    tracing_.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, ronchigram = *ronchigram_, key = tracingKey_,
-                                          outside = palette().color(QPalette::Window)] {
-        promise->addResult(bandImage(ronchigram, key.side, key.scale, outside));
-        promise->finish();
+    platform::runOnWorker(tracing_, [ronchigram = *ronchigram_, key = tracingKey_,
+                                     outside = palette().color(QPalette::Window)] {
+        return bandImage(ronchigram, key.side, key.scale, outside);
     });
 }
 
@@ -120,7 +115,7 @@ void BandView::traced() {
         return; // a trace begun since the one that ended
     // A picture set or cleared since the trace began makes its image stale; one traced at an
     // older size is still shown until the new size's is traced.
-    if (tracingKey_.picture == picture_ && ronchigram_ && tracing_.future().resultCount() > 0) {
+    if (tracingKey_.picture == picture_ && ronchigram_ && platform::hasResult(tracing_)) {
         image_ = tracing_.result();
         imageKey_ = tracingKey_;
         update();

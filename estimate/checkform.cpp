@@ -6,6 +6,7 @@
 #include "photo/picture.h"
 #include "platform/errorbox.h"
 #include "platform/localenumbers.h"
+#include "platform/worker.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,13 +21,10 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPainter>
-#include <QPromise>
-#include <QThreadPool>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace platform;
 
@@ -383,15 +381,11 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
         Slider->setValue(ticksFor(byHand_));
     }
     Entry->setText(number(byHand_));
-    auto promise = std::make_shared<QPromise<optics::Match>>();
-    promise->start();
     // Watching the new search drops what an earlier one, still running, would report.
-    search_.setFuture(promise->future());
-    searching_ = true;
-    QThreadPool::globalInstance()->start([promise, &estimate, outcome = outcome_] {
-        promise->addResult(optics::match(estimate, outcome.essential, outcome.readings, outcome.W));
-        promise->finish();
+    runOnWorker(search_, [&estimate, outcome = outcome_] {
+        return optics::match(estimate, outcome.essential, outcome.readings, outcome.W);
     });
+    searching_ = true;
 
     // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
     // for that screen where the platform keeps such windows above their parents.
@@ -407,7 +401,7 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
 }
 
 void TKestrovaCheckForm::matchFound() {
-    if (!search_.isFinished() || search_.future().resultCount() == 0)
+    if (!hasResult(search_))
         return; // a search begun since the one that ended
     match_ = search_.result();
     searching_ = false;
@@ -441,26 +435,22 @@ void TKestrovaCheckForm::openPhotograph(const QString& path) {
     // A large photograph takes a moment to decode and search: the window stays live meanwhile.
     // The worker has its own copies of all it reads; a photograph opened since, or the window
     // closed, drops what it finds.
-    auto promise = std::make_shared<QPromise<Opened>>();
-    promise->start();
-    opened_.setFuture(promise->future());
     openedName_ = QFileInfo(path).fileName();
     opening_ = true;
     say(QStringLiteral("Opening %1...").arg(openedName_));
-    QThreadPool::globalInstance()->start([promise, path, name = openedName_] {
+    runOnWorker(opened_, [path, name = openedName_] {
         Opened opened{photo::load(path), {}, {}};
         if (opened.image) {
             opened.disc = photo::findDisc(*opened.image.value, name);
             if (opened.disc)
                 opened.bands = photo::findBands(*opened.image.value, *opened.disc.value, name);
         }
-        promise->addResult(opened);
-        promise->finish();
+        return opened;
     });
 }
 
 void TKestrovaCheckForm::photographOpened() {
-    if (!opening_ || !opened_.isFinished() || opened_.future().resultCount() == 0)
+    if (!opening_ || !hasResult(opened_))
         return; // forgotten, or a photograph begun since the one that ended
     opening_ = false;
     const Opened opened = opened_.result();
@@ -498,17 +488,21 @@ void TKestrovaCheckForm::photographOpened() {
 }
 
 void TKestrovaCheckForm::findBandsOrAsk() {
-    const photo::Result<double> bands = photo::findBands(photograph_, *disc_, photoName_);
-    if (!bands) {
-        marking_ = Marking::Band;
-        clicks_.clear();
+    takeBands(photo::findBands(photograph_, *disc_, photoName_));
+}
+
+void TKestrovaCheckForm::takeBands(const photo::Result<double>& bands) {
+    clicks_.clear();
+    if (bands) {
+        bands_ = bands.value;
+        marking_ = Marking::None;
         showPhotograph();
-        say(bands.message);
         return;
     }
-    bands_ = bands.value;
-    marking_ = Marking::None;
+    // Without a direction found, two clicks along one band give it.
+    marking_ = Marking::Band;
     showPhotograph();
+    say(bands.message);
 }
 
 void TKestrovaCheckForm::photoClicked(QPointF at) {
@@ -534,15 +528,8 @@ void TKestrovaCheckForm::photoClicked(QPointF at) {
         return;
     }
     if (marking_ == Marking::Band && clicks_.size() == 2) {
-        const photo::Result<double> bands = photo::bandsThrough(clicks_[0], clicks_[1]);
-        clicks_.clear();
-        if (!bands) {
-            showPhotograph();
-            say(bands.message);
-            return;
-        }
-        bands_ = bands.value;
-        marking_ = Marking::None;
+        takeBands(photo::bandsThrough(clicks_[0], clicks_[1]));
+        return;
     }
     showPhotograph();
 }

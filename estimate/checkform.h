@@ -115,6 +115,8 @@ private:
     void photoClicked(QPointF at);
     // Looks for the bands in the disc known, or asks for them to be clicked.
     void findBandsOrAsk();
+    // Takes the bands' direction, found or clicked; without one, asks for two clicks along a band.
+    void takeBands(const photo::Result<double>& bands);
     // Shows the photograph's state: the picture, what is marked, the buttons and the words.
     void showPhotograph();
     void adjustToggled(bool on);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+#include <utility>
+
+// Work that would hold up a window, done on Qt's thread pool and handed back to the window's
+// thread. Qt Concurrent does the same, as a library of its own the program need not load.
+namespace platform {
+
+// Runs `work` on the thread pool; `watcher` signals finished on its own thread once the result
+// is there. Watching this run drops what an earlier one, still running, would report. The work
+// must hold copies of all it reads: the watcher's owner may go while it runs.
+template <class T, class Work> void runOnWorker(QFutureWatcher<T>& watcher, Work work) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    watcher.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+}
+
+// Whether the run the watcher watches now has ended with its result: false for a finished signal
+// that an earlier run, or none, left behind.
+template <class T> bool hasResult(const QFutureWatcher<T>& watcher) {
+    return watcher.isFinished() && watcher.future().resultCount() > 0;
+}
+
+} // namespace platform
