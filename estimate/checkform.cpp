@@ -1,5 +1,6 @@
 #include "estimate/checkform.h"
 
+#include "core/errors.h"
 #include "core/numbers.h"
 #include "help/checkhelp.h"
 #include "photo/bands.h"
@@ -254,6 +255,17 @@ void TKestrovaCheckForm::controlsBuilt() {
     entry->setAccessibleName(QStringLiteral("Error by hand, waves of wavefront"));
     entry->setFixedWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("-000.0000")) + 12);
     byHandLabel->setBuddy(slider);
+    // An isolated defect's screen asks for no band count, yet where the bands fold into rings
+    // over it the pictures hold only when drawn with the line pairs the tester saw.
+    auto* linePairsLabel = new QLabel(QStringLiteral("Line pairs across the mirror:"), this);
+    linePairsLabel->setObjectName(QStringLiteral("LinePairsLabel"));
+    auto* linePairs = new QLineEdit(this);
+    linePairs->setObjectName(QStringLiteral("LinePairs"));
+    linePairs->setAccessibleName(
+        QStringLiteral("Line pairs seen across the mirror; blank when not counted"));
+    linePairs->setFixedWidth(linePairs->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) +
+                             12);
+    linePairsLabel->setBuddy(linePairs);
 
     auto* limits = new QLabel(
         QStringLiteral("Geometric rays at the centre of curvature, no diffraction; the surface "
@@ -287,6 +299,9 @@ void TKestrovaCheckForm::controlsBuilt() {
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
     auto* byHand = new QHBoxLayout;
+    byHand->addWidget(linePairsLabel);
+    byHand->addWidget(linePairs);
+    byHand->addSpacing(16);
     byHand->addWidget(byHandLabel);
     byHand->addWidget(slider, 1);
     byHand->addWidget(entry);
@@ -307,7 +322,8 @@ void TKestrovaCheckForm::controlsBuilt() {
     setMinimumSize(minimumSize().expandedTo(grid->minimumSize()));
 
     setTabOrder(slider, entry);
-    setTabOrder(entry, open);
+    setTabOrder(entry, linePairs);
+    setTabOrder(linePairs, open);
     setTabOrder(open, adjust);
     setTabOrder(adjust, blend);
     setTabOrder(blend, save);
@@ -328,6 +344,15 @@ void TKestrovaCheckForm::controlsBuilt() {
     connect(slider, &QSlider::valueChanged, this, &TKestrovaCheckForm::sliderMoved);
     connect(entry, &QLineEdit::returnPressed, this,
             [this] { runHandler([this] { entryDone(); }); });
+    connect(linePairs, &QLineEdit::returnPressed, this,
+            [this] { runHandler([this] { linePairsDone(); }); });
+    connect(linePairs, &QLineEdit::editingFinished, this, [this] {
+        try {
+            linePairsDone();
+        } catch (const std::exception&) {
+            LinePairs->setText(linePairs_ > 0.0 ? floatToStr(linePairs_) : QString());
+        }
+    });
     // Leaving the entry keeps a valid number and puts back the last one otherwise.
     connect(entry, &QLineEdit::editingFinished, this, [this] {
         try {
@@ -355,7 +380,11 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     }
     outcome_ = outcome;
     const core::Estimate& estimate = form.estimate();
-    const optics::Family family(estimate, outcome_.essential, outcome_.readings);
+    const bool defect = isEstimate(estimate, core::kIsolatedDefect);
+    LinePairsLabel->setVisible(defect);
+    LinePairs->setVisible(defect);
+    const double linePairs = defect ? linePairs_ : 0.0;
+    const optics::Family family(estimate, outcome_.essential, outcome_.readings, linePairs);
     marks_ = marksFor(estimate, outcome_.readings);
 
     EstimatePicture->setPicture(family.picture(outcome_.W), marks_);
@@ -382,8 +411,8 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     }
     Entry->setText(number(byHand_));
     // Watching the new search drops what an earlier one, still running, would report.
-    runOnWorker(search_, [&estimate, outcome = outcome_] {
-        return optics::match(estimate, outcome.essential, outcome.readings, outcome.W);
+    runOnWorker(search_, [&estimate, outcome = outcome_, linePairs] {
+        return optics::match(estimate, outcome.essential, outcome.readings, outcome.W, linePairs);
     });
     searching_ = true;
 
@@ -629,6 +658,8 @@ QImage TKestrovaCheckForm::comparison() const {
     for (std::size_t i = 0;
          i < outcome_.readings.choices.size() && i < estimate.form.choices.size(); ++i)
         readings << choiceCaption(estimate.form.choices[i], outcome_.readings.choices[i]);
+    if (isEstimate(estimate, core::kIsolatedDefect) && linePairs_ > 0.0)
+        readings << QStringLiteral("%1 line pairs across the mirror").arg(floatToStr(linePairs_));
     QStringList lines{
         text(estimate.name),
         QStringLiteral("Wavelength %1 microns, grating %2 mm a line pair, F-number %3, grating %4")
@@ -755,6 +786,22 @@ void TKestrovaCheckForm::drawByHand(double W) {
 
 void TKestrovaCheckForm::sliderMoved(int ticks) {
     drawByHand(errorAt(ticks));
+}
+
+void TKestrovaCheckForm::linePairsDone() {
+    const QString typed = LinePairs->text().trimmed();
+    const double counted = typed.isEmpty() ? 0.0 : strToFloat(typed);
+    if (!typed.isEmpty() && !(counted >= 1.0 && counted <= kMostLinePairs))
+        throw core::PlatformError(QStringLiteral("Enter the line pairs seen across the mirror as "
+                                                 "a number from 1 to %1, or leave the box blank")
+                                      .arg(kMostLinePairs)
+                                      .toStdString());
+    LinePairs->setText(counted > 0.0 ? floatToStr(counted) : QString());
+    if (counted == linePairs_)
+        return;
+    linePairs_ = counted;
+    if (form_)
+        check(*form_); // drawn and searched again with them
 }
 
 void TKestrovaCheckForm::entryDone() {

@@ -48,6 +48,11 @@ public:
     // The error the right-hand picture is drawn for, in waves of wavefront.
     double byHand() const { return byHand_; }
     const optics::Match& match() const { return match_; }
+    // The line pairs the tester counted across the mirror, for an isolated defect; 0 when not
+    // given. With them its pictures are drawn as the tester saw them, bands folded and all.
+    double linePairs() const { return linePairs_; }
+    // The most line pairs the entry takes.
+    static constexpr double kMostLinePairs = 40.0;
     // Whether the match for the result shown is still being searched for.
     bool searching() const { return searching_; }
 
@@ -73,6 +78,8 @@ public:
     platform::Control<QLabel> MatchedLabel{this, "MatchedLabel"}; // matched, or why not
     platform::Control<QSlider> Slider{this, "Slider"};            // the error by hand
     platform::Control<QLineEdit> Entry{this, "Entry"};            // the same, as a number
+    platform::Control<QLabel> LinePairsLabel{this, "LinePairsLabel"};
+    platform::Control<QLineEdit> LinePairs{this, "LinePairs"}; // an isolated defect's, if counted
     platform::Control<PhotoView> PhotoPicture{this, "PhotoPicture"};
     platform::Control<QLabel> PhotoTitle{this, "PhotoTitle"};
     platform::Control<QLabel> PhotoLabel{this, "PhotoLabel"}; // what was found, or why not
@@ -98,6 +105,7 @@ private:
     void drawByHand(double W);
     void sliderMoved(int ticks);
     void entryDone();
+    void linePairsDone();
     // The error a slider position stands for, and back.
     double errorAt(int ticks) const;
     int ticksFor(double W) const;
@@ -132,6 +140,7 @@ private:
     std::optional<optics::Family> byHandFamily_; // with the matched shape where there is one
     ReadingMarks marks_;
     double byHand_ = 0.0;
+    double linePairs_ = 0.0;
     double tick_ = 0.001; // waves of wavefront per slider step
     QImage photograph_;
     QString photoName_; // the file's name alone, as messages give it

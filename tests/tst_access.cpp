@@ -261,9 +261,9 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
         named << widget->objectName();
     }
     named.sort();
-    QCOMPARE(named,
-             (QStringList{"AdjustButton", "BlendSlider", "Entry", "EstimatePicture", "HelpButton",
-                          "MatchPicture", "OpenButton", "PhotoPicture", "SaveButton", "Slider"}));
+    QCOMPARE(named, (QStringList{"AdjustButton", "BlendSlider", "Entry", "EstimatePicture",
+                                 "HelpButton", "LinePairs", "MatchPicture", "OpenButton",
+                                 "PhotoPicture", "SaveButton", "Slider"}));
     // The pictures are described, the matched result read with both its numbers.
     for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);

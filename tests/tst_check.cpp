@@ -5,7 +5,9 @@
 #include "estimate/checkform.h"
 #include "estimatefixture.h"
 #include "help/checkhelp.h"
+#include "optics/families.h"
 #include "photo/scene.h"
+#include "platform/localenumbers.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -55,6 +57,28 @@ void openCheck(const EstimateScreen& screen) {
 // The severe curve the rough estimate reads at about half its depth.
 EstimateScreen severeCurve() {
     return calculated(TurnedEdge, {2, 0}, {"0.9", "0.3", "0.25"});
+}
+
+// Types into a box of the window and presses Return; answers the error box, if one comes, with
+// what it said.
+QString typeAndReturn(QLineEdit* box, const QString& typed) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+    QTimer closer;
+    QString seen;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* error = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = error->text();
+            error->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start();
+    QTest::keyClick(box, Qt::Key_Return);
+    closer.stop();
+    return seen;
 }
 
 QString spokenName(QWidget* widget) {
@@ -207,6 +231,9 @@ private slots:
     void entrySetsTheError_data();
     void entrySetsTheError();
     void noMatchInWords();
+    void linePairsDrawADefectAsSeen();
+    void linePairsRefused_data();
+    void linePairsRefused();
     void closesByEscape_data();
     void closesByEscape();
     void keepsTheScreensUntouched();
@@ -315,6 +342,8 @@ void CheckTest::drawsAfterAResult() {
     if (biased)
         QVERIFY(estimatePicture != matchPicture);
     QCOMPARE(check->MatchTitle->text(), QStringLiteral("The match"));
+    // Only a defect's screen leaves the number of bands unasked.
+    QCOMPARE(check->LinePairs->isVisible(), estimate == IsolatedDefect);
 
     // Both results as the result line writes them: the same sign, two numbers each.
     const QRegularExpression written(
@@ -395,22 +424,7 @@ void CheckTest::entrySetsTheError() {
     TKestrovaCheckForm* check = checkWindow();
     const QString before = check->Entry->text();
     const QImage pictureBefore = check->MatchPicture->image();
-    check->Entry->setFocus();
-    check->Entry->selectAll();
-    QTest::keyClicks(check->Entry, typed);
-    QTimer closer;
-    QString seen;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    closer.start();
-    QTest::keyClick(check->Entry, Qt::Key_Return);
-    closer.stop();
-    QCOMPARE(seen, error);
+    QCOMPARE(typeAndReturn(check->Entry, typed), error);
     if (shown.isEmpty()) {
         QCOMPARE(check->Entry->text(), before);
         QCOMPARE(check->MatchPicture->image(), pictureBefore);
@@ -441,6 +455,99 @@ void CheckTest::noMatchInWords() {
     QTest::keyClick(check->Slider, Qt::Key_PageUp);
     QVERIFY(check->MatchPicture->image() != check->EstimatePicture->image());
     QCOMPARE(stateOf(screen), before);
+}
+
+namespace {
+
+// A wave-high hill a tenth of the diameter wide, read off its picture with 10 line pairs across
+// the mirror (grating 0.2 mm, F-number 10, inside): the bands close into rings over its steepest
+// part, and the displacement left to read is a fraction of what an unfolded picture shows.
+EstimateScreen foldedDefect() {
+    enterEssentialData("0.2", "10", 0);
+    const double wavelength =
+        platform::strToFloat(shell::TKestrovaMainForm::instance()->StringGrid1->text(0)) / 1000.0;
+    const core::EssentialData essential{
+        .Wavelength = wavelength, .g = 0.2, .FNO = 10.0, .IsInside = true};
+    const optics::Family seen(core::kIsolatedDefect, essential, {{0.0, 0.1}, {0.0}}, 10.0);
+    const double displacement = seen.readingOf(1.0);
+    const double extent = seen.shapeReadingOf(1.0);
+    [&] { QVERIFY(std::isfinite(displacement) && std::isfinite(extent)); }();
+    const EstimateScreen screen = enterReadings(
+        IsolatedDefect, {displacement < 0.0 ? 0 : 1},
+        {QString::number(std::abs(displacement), 'f', 3), QString::number(extent, 'f', 3)});
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    return screen;
+}
+
+} // namespace
+
+void CheckTest::linePairsDrawADefectAsSeen() {
+    const EstimateScreen screen = foldedDefect();
+    const QStringList before = stateOf(screen);
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    QVERIFY(check->LinePairs->isVisible());
+    QCOMPARE(check->LinePairs->text(), QString());
+    // Not told how many bands there are, the search draws enough not to fold and finds a
+    // smaller defect that shows the same displacement.
+    QVERIFY(check->match().found);
+    const double unfolded = check->match().W;
+    QVERIFY2(unfolded < 0.8, qPrintable(QString::number(unfolded)));
+    const QImage estimateUnfolded = check->EstimatePicture->image();
+
+    // Told, it draws the tester's own picture, and says the rings hide what is needed.
+    QCOMPARE(typeAndReturn(check->LinePairs, QStringLiteral("10")), QString());
+    QCOMPARE(check->linePairs(), 10.0);
+    QTRY_VERIFY(!check->searching());
+    QVERIFY(!check->match().found);
+    QVERIFY2(check->MatchedLabel->text().startsWith(QStringLiteral("no match: ")) &&
+                 check->MatchedLabel->text().contains(QStringLiteral("rings")),
+             qPrintable(check->MatchedLabel->text()));
+    QTRY_VERIFY(check->EstimatePicture->upToDate());
+    QVERIFY(check->EstimatePicture->image() != estimateUnfolded);
+    QCOMPARE(stateOf(screen), before);
+
+    // Blank again: back to the unfolded pictures and their match.
+    QCOMPARE(typeAndReturn(check->LinePairs, QString()), QString());
+    QCOMPARE(check->linePairs(), 0.0);
+    QTRY_VERIFY(!check->searching());
+    QVERIFY(check->match().found);
+    QCOMPARE(check->match().W, unfolded);
+    QTRY_VERIFY(check->EstimatePicture->upToDate());
+    QCOMPARE(check->EstimatePicture->image(), estimateUnfolded);
+    QCOMPARE(stateOf(screen), before);
+}
+
+void CheckTest::linePairsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    const QString range = QStringLiteral(
+        "Enter the line pairs seen across the mirror as a number from 1 to 40, or leave the box "
+        "blank.");
+    QTest::newRow("letters") << "ten"
+                             << "'ten' is not a valid floating point value.";
+    QTest::newRow("none") << "0" << range;
+    QTest::newRow("negative") << "-6" << range;
+    QTest::newRow("too many") << "41" << range;
+}
+
+void CheckTest::linePairsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    openCheck(calculated(IsolatedDefect, {1}, {"0.5", "0.2"}));
+    TKestrovaCheckForm* check = checkWindow();
+    QCOMPARE(typeAndReturn(check->LinePairs, QStringLiteral("12")), QString());
+    QTRY_VERIFY(!check->searching());
+    const QImage picture = check->EstimatePicture->image();
+    const optics::Match match = check->match();
+
+    QCOMPARE(typeAndReturn(check->LinePairs, typed), error);
+    QCOMPARE(check->linePairs(), 12.0);
+    QCOMPARE(check->match().W, match.W);
+    QCOMPARE(check->EstimatePicture->image(), picture);
+    // The box shows the count in use again.
+    QCOMPARE(check->LinePairs->text(), QStringLiteral("12"));
+    QCOMPARE(typeAndReturn(check->LinePairs, QString()), QString());
 }
 
 void CheckTest::closesByEscape_data() {
