@@ -24,13 +24,17 @@
 #include "help/books.h"
 #include "help/helpscreens.h"
 #include "measure.h"
+#include "photo/scene.h"
 #include "shell/desktopidentity.h"
 #include "shell/mainform.h"
 #include "shell/screenregistry.h"
 #include "shell/standaloneform.h"
 
 #include <QApplication>
+#include <QImageWriter>
 #include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -51,10 +55,28 @@ Step clickStep(const char* name, Measure measure, const platform::Control<T>& bu
     return {name, measure, window, [&button] { click(button.get()); }};
 }
 
+// A phone's photograph of the Ronchigram, 1600 x 1200, written once for the run.
+QString photographFile() {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    const photo::Scene scene{.frame = {1600, 1200},
+                             .centre = {820, 590},
+                             .diameter = 900,
+                             .bands = 80,
+                             .linePairs = 4,
+                             .unevenness = 0.3,
+                             .blur = 2,
+                             .noise = 0.03};
+    if (!QImageWriter(path, "jpeg").write(photo::photograph(scene)))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return path;
+}
+
 // The program's clicks: CALCULATE with valid entries, the check window opened on
-// that result, opened again until its pictures and match are painted, and its
-// slider moved; then the heaviest help screen (the largest picture) and both
-// books, each opened, closed and opened again.
+// that result, opened again until its pictures and match are painted, its
+// slider moved, a photograph opened in it and blended by a page at a time;
+// then the heaviest help screen (the largest picture) and both books, each
+// opened, closed and opened again.
 std::vector<Step> programSteps() {
     auto* intro = TKestrovaStandaloneForm::instance();
     auto* menu = TKestrovaMainForm::instance();
@@ -75,6 +97,13 @@ std::vector<Step> programSteps() {
                         check->Slider->setValue(check->Slider->value() + check->Slider->pageStep());
                     },
                     [check] { return check->MatchPicture->upToDate(); }};
+    };
+    // The blend slider moved by a page, as Page Down moves it.
+    const auto blend = [check](const char* name) {
+        return Step{name, Measure::Change, check, [check] {
+                        check->BlendSlider->setValue(check->BlendSlider->value() -
+                                                     check->BlendSlider->pageStep());
+                    }};
     };
     return {
         clickStep("main-menu-first", Measure::Opening, intro->Button1, menu),
@@ -108,6 +137,12 @@ std::vector<Step> programSteps() {
         slide("check-slider-1"),
         slide("check-slider-2"),
         slide("check-slider-3"),
+        {"check-photo-opened", Measure::Outcome, check,
+         [check] { check->openPhotograph(photographFile()); },
+         [check] { return !check->opening(); }},
+        blend("check-blend-1"),
+        blend("check-blend-2"),
+        blend("check-blend-3"),
         closeStep(check),
         clickStep("edge-shape-help-first", Measure::Opening, turnedEdge->Button5, edgeShape),
         closeStep(edgeShape),
