@@ -688,8 +688,10 @@ void CheckTest::showsTheLastPictureSet() {
     const optics::Family family(core::kTurnedEdge, {0.55e-3, 0.2, 10, true}, readings);
     for (double W : {-0.2, -0.4, -0.6, -0.8, -1.0})
         view.setPicture(family.picture(W), {});
+    // At the screen's own density, which QT_SCALE_FACTOR=2 doubles.
+    const int scale = qRound(view.devicePixelRatioF());
     const QImage last =
-        bandImage(family.picture(-1.0), 240, 1, view.palette().color(QPalette::Window))
+        bandImage(family.picture(-1.0), 240, scale, view.palette().color(QPalette::Window))
             .convertToFormat(QImage::Format_RGB32);
     QTRY_COMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32), last);
     QCOMPARE(view.image().convertToFormat(QImage::Format_RGB32), last);
