@@ -2,6 +2,7 @@
 
 #include "optics/bands.h"
 
+#include <QBuffer>
 #include <QRect>
 
 #include <algorithm>
@@ -140,6 +141,39 @@ QImage photograph(const Scene& scene) {
         }
     }
     return image;
+}
+
+namespace {
+
+QByteArray bigEndian(quint32 value) {
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+} // namespace
+
+QByteArray pngClaiming(int width, int height) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage small(32, 32, QImage::Format_RGB32);
+    small.fill(Qt::darkGray);
+    small.save(&buffer, "png");
+    const int ihdr = 8; // after the signature: length, "IHDR", 13 bytes of data, CRC
+    png.replace(ihdr + 8, 4, bigEndian(quint32(width)));
+    png.replace(ihdr + 12, 4, bigEndian(quint32(height)));
+    png.replace(ihdr + 21, 4, bigEndian(crc32(png.mid(ihdr + 4, 17))));
+    return png;
 }
 
 } // namespace photo

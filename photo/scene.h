@@ -2,6 +2,7 @@
 
 #include "optics/ronchigram.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -30,5 +31,9 @@ struct Scene {
 optics::Ronchigram ronchigramOf(const Scene& scene);
 
 QImage photograph(const Scene& scene);
+
+// A PNG file of a small picture whose header says it is width × height: whole and sound, with
+// far too few pixels for that size, as the header of a decompression bomb.
+QByteArray pngClaiming(int width, int height);
 
 } // namespace photo

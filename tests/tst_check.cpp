@@ -192,32 +192,6 @@ void clickPhoto(TKestrovaCheckForm* check, QPointF at) {
                       check->PhotoPicture->fromPhoto(at).toPoint());
 }
 
-QByteArray bigEndian(quint32 value) {
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, 4);
-}
-
-// A PNG file whose sound header says it is width × height, with the pixels of a far smaller one.
-QByteArray pngClaiming(int width, int height) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage small(32, 32, QImage::Format_RGB32);
-    small.fill(Qt::darkGray);
-    small.save(&buffer, "png");
-    const int ihdr = 8;
-    png.replace(ihdr + 8, 4, bigEndian(quint32(width)));
-    png.replace(ihdr + 12, 4, bigEndian(quint32(height)));
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : png.mid(ihdr + 4, 17)) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    png.replace(ihdr + 21, 4, bigEndian(~crc));
-    return png;
-}
-
 } // namespace
 
 class CheckTest : public ScreenTest {
@@ -788,7 +762,7 @@ void CheckTest::refusesBadFiles_data() {
         << "readings.txt" << QByteArray("0.85 0.35 0.27\n") << "is not a picture";
     QTest::newRow("zero bytes") << "empty.jpg" << QByteArray("") << "is an empty file";
     QTest::newRow("cut short") << "cut.png" << png.left(png.size() / 2) << "cut short";
-    QTest::newRow("30000 x 30000") << "bomb.png" << pngClaiming(30000, 30000)
+    QTest::newRow("30000 x 30000") << "bomb.png" << photo::pngClaiming(30000, 30000)
                                    << "is larger than 8192 × 8192 pixels: it is 30000 × 30000";
     QTest::newRow("one pixel") << "dot.png" << dot << "is too small: it is 1 × 1 pixels";
     QTest::newRow("no such file") << "gone.png" << QByteArray() << "does not exist";

@@ -58,36 +58,10 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value) {
-    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return QByteArray(bytes, 4);
-}
-
 QImage filled(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGray);
     return image;
-}
-
-// A PNG file of a small picture whose header says it is width × height: its header is whole and
-// sound, its pixels far too few for that size.
-QByteArray pngClaiming(int width, int height) {
-    QByteArray png = encoded(filled(32, 32), "png");
-    const int ihdr = 8; // after the signature: length, "IHDR", 13 bytes of data, CRC
-    png.replace(ihdr + 8, 4, bigEndian(width));
-    png.replace(ihdr + 12, 4, bigEndian(height));
-    png.replace(ihdr + 21, 4, bigEndian(crc32(png.mid(ihdr + 4, 17))));
-    return png;
 }
 
 // A GIF file of one pixel drawn on a screen of width × height.

@@ -77,6 +77,8 @@ int replay(const QString& path, const soak::Options& options) {
         "%s\n",
         report.results, report.warnings, report.errors, static_cast<long long>(shown.size()),
         qPrintable(shown.join(QStringLiteral(", "))));
+    std::printf("Dropped on the check window: %d photographs opened, %d bad files refused\n",
+                report.photographsOpened, report.filesRefused);
     if (report.finding) {
         std::printf("finding after action %d: %s\n", report.finding->action + 1,
                     qPrintable(report.finding->what));

@@ -3,6 +3,7 @@
 #include "estimate/calculation.h"
 #include "estimate/checkform.h"
 #include "estimatefixture.h"
+#include "heapinuse.h"
 #include "photo/scene.h"
 #include "platform/localenumbers.h"
 #include "shell/mainform.h"
@@ -12,21 +13,26 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -34,23 +40,25 @@ namespace soak {
 
 namespace {
 
-constexpr std::array<std::pair<Kind, const char*>, 8> kNames{{{Kind::Click, "click"},
+constexpr std::array<std::pair<Kind, const char*>, 9> kNames{{{Kind::Click, "click"},
                                                               {Kind::Key, "key"},
                                                               {Kind::Type, "type"},
                                                               {Kind::Paste, "paste"},
                                                               {Kind::Fill, "fill"},
                                                               {Kind::Slide, "slide"},
                                                               {Kind::Close, "close"},
+                                                              {Kind::Drop, "drop"},
                                                               {Kind::Wait, "wait"}}};
 
 // How often each kind comes, out of the sum: mostly clicks and keys, as a session has them.
-constexpr std::array<std::pair<Kind, int>, 8> kWeights{{{Kind::Click, 40},
+constexpr std::array<std::pair<Kind, int>, 9> kWeights{{{Kind::Click, 40},
                                                         {Kind::Key, 26},
                                                         {Kind::Type, 10},
                                                         {Kind::Paste, 3},
                                                         {Kind::Fill, 6},
                                                         {Kind::Slide, 5},
                                                         {Kind::Close, 2},
+                                                        {Kind::Drop, 1},
                                                         {Kind::Wait, 9}}};
 
 struct Key {
@@ -112,14 +120,20 @@ QStringList pastedTexts() {
                                 page};
 }
 
-long peakResidentKib() {
+// A figure of /proc/self/status, in KiB: "VmHWM:" the peak resident memory, "VmRSS:" the present.
+long statusKib(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const qsizetype length = qsizetype(std::strlen(field));
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+long peakResidentKib() {
+    return statusKib("VmHWM:");
 }
 
 // Everything an estimate screen's refusal must leave as it was.
@@ -190,8 +204,7 @@ private:
         // The file dialogs answer at once, with a photograph made from the model and a file
         // beside it for a comparison: no dialog comes up, and no other file is read or written.
         if (folder_.isValid() && !QFile::exists(folder_.filePath(QStringLiteral("photo.png"))))
-            photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02})
-                .save(folder_.filePath(QStringLiteral("photo.png")));
+            writeFiles();
         estimate::photoDialogs() = {
             [this](QWidget*) { return folder_.filePath(QStringLiteral("photo.png")); },
             [this](QWidget*, const QString&) {
@@ -202,6 +215,77 @@ private:
         for (fixture::Estimate which :
              {fixture::TurnedEdge, fixture::SphericalAberration, fixture::IsolatedDefect})
             watchCalculate(fixture::screenOf(which));
+    }
+
+    // The files a user may drop: the photograph, and one of each kind the window must refuse
+    // (not a picture, empty, cut short, a header far too large, one pixel, gone).
+    void writeFiles() {
+        const QString good = folder_.filePath(QStringLiteral("photo.png"));
+        photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02}).save(good);
+        QFile whole(good);
+        const QByteArray png = whole.open(QIODevice::ReadOnly) ? whole.readAll() : QByteArray();
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::white);
+        dot.save(folder_.filePath(QStringLiteral("dot.png")));
+        const std::pair<const char*, QByteArray> bad[] = {
+            {"notes.png", QByteArray("readings of Tuesday night\n")},
+            {"empty.jpg", QByteArray()},
+            {"cut.png", png.left(png.size() / 2)},
+            {"bomb.png", photo::pngClaiming(30000, 30000)}};
+        for (const auto& [name, bytes] : bad) {
+            QFile file(folder_.filePath(QLatin1String(name)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    }
+
+    // A file dropped on the window as a file manager drops one. Dropped on the check window, it
+    // is opened there; a bad one changes nothing the window showed, and says why with its name.
+    void drop(QWidget* window, const QString& name) {
+        QPointer<estimate::TKestrovaCheckForm> check =
+            qobject_cast<estimate::TKestrovaCheckForm*>(window);
+        // The disc and the bands' direction shown, written out to compare.
+        const auto shown = [&check] {
+            if (!check)
+                return QString();
+            const auto& disc = check->disc();
+            const auto& bands = check->bands();
+            return disc ? QStringLiteral("%1 %2 %3 %4")
+                              .arg(disc->centre.x())
+                              .arg(disc->centre.y())
+                              .arg(disc->radius)
+                              .arg(bands ? *bands : -1.0)
+                        : QStringLiteral("none");
+        };
+        const QString before = shown();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder_.filePath(name))});
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &dropped);
+        if (!check)
+            return;
+        // The user watches until the window has opened it or said why not.
+        for (int round = 0; round < 1000 && check && check->opening(); ++round) {
+            QThreadPool::globalInstance()->waitForDone(10);
+            QCoreApplication::processEvents();
+        }
+        if (!check || check->opening())
+            return;
+        if (name == QLatin1String("photo.png")) {
+            ++report_.photographsOpened;
+            return;
+        }
+        ++report_.filesRefused;
+        if (shown() != before)
+            return fail(QStringLiteral("dropping %1 changed the photograph shown").arg(name));
+        if (!check->PhotoLabel->text().contains(name))
+            return fail(
+                QStringLiteral("dropping %1 said: %2").arg(name, check->PhotoLabel->text()));
     }
 
     void stopWatching() {
@@ -288,8 +372,10 @@ private:
         ++report_.done;
         check(index);
         if (options_.progressEvery > 0 && report_.done % options_.progressEvery == 0)
-            std::fprintf(stderr, "%d actions, %d restarts, peak %ld KiB\n", report_.done,
-                         report_.restarts, peakResidentKib());
+            std::fprintf(stderr,
+                         "%d actions, %d restarts, peak %ld KiB, resident %ld KiB, heap %ld KiB\n",
+                         report_.done, report_.restarts, peakResidentKib(), statusKib("VmRSS:"),
+                         fixture::heapInUse() / 1024);
     }
 
     void finish() {
@@ -468,6 +554,22 @@ private:
             const QList<QWidget*> windows = reachable();
             if (!windows.isEmpty())
                 windows[int(action.a % windows.size())]->close();
+            return;
+        }
+        case Kind::Drop: {
+            static const QStringList files{QStringLiteral("photo.png"), QStringLiteral("notes.png"),
+                                           QStringLiteral("empty.jpg"), QStringLiteral("cut.png"),
+                                           QStringLiteral("bomb.png"),  QStringLiteral("dot.png"),
+                                           QStringLiteral("gone.png")};
+            // Mostly on the check window, where it is up, which takes them; else on any window.
+            const QList<QWidget*> windows = reachable();
+            if (windows.isEmpty())
+                return;
+            QWidget* window = windows[int(action.a / 2 % windows.size())];
+            for (QWidget* shown : windows)
+                if (action.a % 2 == 0 && qobject_cast<estimate::TKestrovaCheckForm*>(shown))
+                    window = shown;
+            drop(window, files[int(action.b % files.size())]);
             return;
         }
         case Kind::Wait:

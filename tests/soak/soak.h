@@ -21,6 +21,7 @@ enum class Kind {
     Fill,  // every cell of a grid typed into with a likely reading, as a tester fills a screen
     Slide, // a slider dragged to a position
     Close, // a window's close box
+    Drop,  // a file dragged from a file manager onto a window: a photograph or a bad file
     Wait,  // the user looks: work on other threads ends and is shown
 };
 
@@ -67,6 +68,8 @@ struct Report {
     // What the run reached: CALCULATE's outcomes by kind, and the windows it saw shown.
     int results = 0, warnings = 0, errors = 0;
     QStringList windowsShown;
+    // Files dropped on the check window: photographs opened, bad files refused.
+    int photographsOpened = 0, filesRefused = 0;
 };
 
 // Starts the program as its main() does, on the platform the application runs on, performs the
