@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -79,6 +80,19 @@ int replay(const QString& path, const soak::Options& options) {
         qPrintable(shown.join(QStringLiteral(", "))));
     std::printf("Dropped on the check window: %d photographs opened, %d bad files refused\n",
                 report.photographsOpened, report.filesRefused);
+    if (const std::vector<long>& heap = report.heapAtRestartsKib; heap.size() >= 4) {
+        // A leak grows the heap with every session; caches fill early and then stay.
+        const auto median = [](std::vector<long> part) {
+            std::nth_element(part.begin(), part.begin() + part.size() / 2, part.end());
+            return part[part.size() / 2];
+        };
+        const std::size_t quarter = heap.size() / 4;
+        std::printf("Heap in use with every window closed, %zu times: first %ld KiB, median of the "
+                    "first quarter %ld KiB, of the last %ld KiB, most %ld KiB\n",
+                    heap.size(), heap.front(), median({heap.begin(), heap.begin() + long(quarter)}),
+                    median({heap.end() - long(quarter), heap.end()}),
+                    *std::max_element(heap.begin(), heap.end()));
+    }
     if (report.finding) {
         std::printf("finding after action %d: %s\n", report.finding->action + 1,
                     qPrintable(report.finding->what));

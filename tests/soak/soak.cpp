@@ -189,6 +189,11 @@ public:
             QApplication::exec();
             stopWatching();
             screens_.reset();
+            // Every window gone: what the heap still holds is the application's own and its
+            // caches', which stop growing, and whatever leaked, which does not.
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            report_.heapAtRestartsKib.push_back(fixture::heapInUse() / 1024);
             if (!finished_)
                 ++report_.restarts; // the main window closed: started again, as a user does
         }

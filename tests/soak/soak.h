@@ -64,6 +64,8 @@ struct Report {
     int restarts = 0; // times the program was closed and started again
     long peakAfterWarmUpKib = 0;
     long peakAtEndKib = 0;
+    // The heap in use each time the program closed, all its windows gone, and at the end.
+    std::vector<long> heapAtRestartsKib;
     double seconds = 0.0;
     // What the run reached: CALCULATE's outcomes by kind, and the windows it saw shown.
     int results = 0, warnings = 0, errors = 0;
