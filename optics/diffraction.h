@@ -1,0 +1,124 @@
+#pragma once
+
+#include "optics/ronchigram.h"
+
+#include <vector>
+
+// The Ronchi test with diffraction, in scalar Fourier optics.
+//
+// What is modelled: a coherent, monochromatic point source on the axis in the grating's plane
+// z = R + offset, moving with the grating as in the geometric trace. Its light reflects off the
+// mirror and converges on the grating plane, the focal region of the returning beam; the pupil
+// function over the mirror is P = (inside the mirror) * exp(2 pi i W / wavelength), where W is
+// the optical path from the source to the mirror point and back to the grating plane's axis
+// point, less that of the ray along the axis. W is taken from the same Surface and offset as the
+// ray trace, so that the rays of the Fourier picture's stationary phase are exactly the traced
+// rays. The field in the grating plane is the Fraunhofer transform of P (the reference sphere
+// is centred on the grating plane's axis point, at distance L = R + offset, and the mirror's
+// points lie within a few parts in a million of that distance from it, which makes the
+// transform's kernel exp(-2 pi i (x qx + y qy) / (wavelength L)) exact to well under a
+// hundredth of a wave). The grating multiplies that field by its transmission; the eye at the
+// grating, focused on the mirror, sees the transform back onto the mirror, of intensity |U|^2.
+//
+// What is not: the light passes the grating once, on its way back; a source seen through the
+// grating as well, a slit or an extended lamp (which average the picture over source positions),
+// polarisation, the eye's own pupil (it is taken to pass the whole sampled grating window, about
+// wavelength * L / step wide) and amplitude changes across the beam (obliquity, distance) are
+// left out. The grating is the ideal one of `Ronchigram`: clear and opaque strips of equal width.
+//
+// Multiplying by the grating's transmission, period p across x, adds copies of the pupil field
+// moved across x by whole multiples of the shear s = wavelength * L / p, the m-th weighted by
+// the grating's m-th Fourier coefficient: where a copy falls on the mirror it interferes with the
+// field there. The bands are these interferences. While the shear is small against the band
+// width the picture is the geometric trace's; where it is not, and within about one shear of the
+// rim, where the copies fall off the mirror, it is not.
+//
+// Sampling. The mirror is sampled on a square grid of step h = s / j, with j the whole number
+// that brings h closest to, and not below, the diameter over `samplesAcross` (h = s when the
+// shear is finer than that). The window is the smallest power of two N of samples with
+// N >= 2 n + 2 j, n the samples across the mirror. The grating plane is then sampled every
+// wavelength * L / (N h) = j p / N, N / j samples to the period (at least about twice the
+// diameter over the shear, over 20 in the set-ups the program studies), and its transmission on
+// that grid is the grating's Fourier series up to the orders that move the field by less than
+// half the window: all orders that can bring light from one point of the mirror to another
+// (they move it less than a diameter) and none that the transform's wrap-around could bring back
+// onto the mirror. Every order moves the field by a whole number of samples, so the transform
+// introduces no interpolation; the picture at the grid points is the exact sum of the sheared
+// copies, however fast the pupil's phase varies between samples. The cost is two N x N complex
+// transforms, 16 N^2 bytes: for samplesAcross = 200, N = 512, 4 MB and a few tens of
+// milliseconds.
+namespace optics {
+
+// Green light, in millimetres.
+constexpr double kGreenWavelength = 550e-6;
+
+// The grating's shear, wavelength * radius / period: how far the first diffracted orders move
+// the image of the mirror. Features narrower than this do not show as the ray trace draws them,
+// and band ends cannot be read nearer the rim than about this.
+double gratingShear(double wavelength, double radius, double period);
+
+// The shear over the mirror's aperture radius.
+double shearInRadii(const Surface& surface, double period, double wavelength = kGreenWavelength);
+
+// The outermost radius, as a fraction of the aperture radius, at which band ends can still be
+// read: one shear inside the rim; 0 when the shear is as wide as the aperture radius.
+double outermostReadableRadius(const Surface& surface, double period,
+                               double wavelength = kGreenWavelength);
+
+struct DiffractionSampling {
+    double step = 0.0;     // millimetres between samples, across and along the grating lines
+    int size = 0;          // samples across the square window, a power of two
+    int shearSamples = 0;  // the shear wavelength * (R + offset) / period, in samples
+    int samplesAcross = 0; // samples across the mirror's diameter
+};
+
+// The sampling described above for a picture of about `samplesAcross` samples across the mirror.
+DiffractionSampling diffractionSampling(const Surface& surface, double period, double offset,
+                                        double wavelength, int samplesAcross);
+
+struct DiffractionOptions {
+    double wavelength = kGreenWavelength;
+    int samplesAcross = 200;
+    AxisBand axisBand = AxisBand::Bright;
+};
+
+// The band picture with diffraction, worked out on construction. Intensity 1 is what the mirror
+// would show with the grating taken away; in the geometric limit bright bands are 1 and dark
+// ones 0.
+class DiffractionRonchigram {
+public:
+    DiffractionRonchigram(const Surface& surface, double period, double offset,
+                          DiffractionOptions options = {});
+
+    const DiffractionSampling& sampling() const { return sampling_; }
+    int size() const { return sampling_.size; }
+    double step() const { return sampling_.step; }
+    // The shear in this picture, wavelength * (R + offset) / period: shearSamples steps.
+    double shear() const { return sampling_.shearSamples * sampling_.step; }
+
+    // Mirror coordinates of a column and a row: row 0 at the top, y up, the mirror's centre at
+    // column and row size / 2.
+    double columnX(int column) const { return (column - size() / 2) * step(); }
+    double rowY(int row) const { return (size() / 2 - row) * step(); }
+
+    // The intensity at a grid point; the window reaches beyond the mirror, where light the
+    // grating diffracts sideways shows too.
+    double intensity(int column, int row) const {
+        return intensity_[std::size_t(row) * std::size_t(size()) + std::size_t(column)];
+    }
+    // Row by row from the top-left corner.
+    const std::vector<double>& intensities() const { return intensity_; }
+    // Between grid points, interpolated linearly along both axes; 0 beyond the window.
+    double intensityAt(double x, double y) const;
+
+    // The light reaching the grating: the sum of |P|^2 over the grid, the same units as the
+    // sum of intensities() (which is the light the grating lets through).
+    double incidentLight() const { return incident_; }
+
+private:
+    DiffractionSampling sampling_;
+    std::vector<double> intensity_;
+    double incident_ = 0.0;
+};
+
+} // namespace optics
