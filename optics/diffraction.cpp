@@ -27,89 +27,99 @@ DiffractionSampling diffractionSampling(const Surface& surface, double period, d
     const double shear = gratingShear(wavelength, surface.radiusOfCurvature() + offset, period);
     const double diameter = surface.diameter();
     DiffractionSampling sampling;
-    sampling.shearSamples = std::max(1, int(std::floor(shear * samplesAcross / diameter)));
+    sampling.size = 1;
+    while (sampling.size < 2 * samplesAcross)
+        sampling.size *= 2;
+    // The largest whole number of samples to the shear that keeps the mirror within half the
+    // window; a shear shorter than that allows is one sample, and the window grows instead.
+    sampling.shearSamples = int(std::floor(shear * (sampling.size / 2 - 1) / diameter));
+    if (sampling.shearSamples < 1)
+        sampling.shearSamples = 1;
     sampling.step = shear / sampling.shearSamples;
     sampling.samplesAcross = int(std::ceil(diameter / sampling.step)) + 1;
-    const int needed = 2 * sampling.samplesAcross + 2 * sampling.shearSamples;
-    sampling.size = 1;
-    while (sampling.size < needed)
+    while (sampling.size < 2 * sampling.samplesAcross)
         sampling.size *= 2;
     return sampling;
 }
 
-namespace {
-
-// The grating's transmission at the grating plane's frequency columns, in the transform's order
-// (column k is k, or k - N past the middle, sample steps of j p / N across the grating plane).
-// A point u is clear when floor(2u/p + phi) is even, phi as in Ronchigram: the clear strip
-// centred on u/p = 1/4 - phi/2. Its Fourier coefficients are exp(-2 pi i m centre) sin(pi m/2) /
-// (pi m), and 1/2 for m = 0; those of orders moving the field by half the window or more are
-// left out.
-std::vector<Complex> gratingColumns(int size, int shearSamples, AxisBand axisBand) {
+std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand) {
+    // Order m is the wave exp(2 pi i m j k / N) across the columns, so the sum over the orders
+    // is an inverse transform of the coefficients placed at m j.
+    const int size = sampling.size, j = sampling.shearSamples;
     const double phi = axisBand == AxisBand::Bright ? 0.5 : 1.5;
     const double centre = 0.25 - 0.5 * phi;
-    std::vector<Complex> coefficients; // c_m for m = 1, 2, ...; c_-m is its conjugate
-    for (int m = 1; 2 * m * shearSamples < size; ++m) {
-        const double magnitude = std::sin(M_PI * m / 2.0) / (M_PI * m);
-        coefficients.push_back(std::polar(magnitude, -2.0 * M_PI * m * centre));
-    }
     std::vector<Complex> columns(static_cast<std::size_t>(size));
-    for (int k = 0; k < size; ++k) {
-        // exp(2 pi i m u / p) with u / p = k j / N; the phase is reduced to whole turns exactly.
-        Complex t = 0.5;
-        for (std::size_t i = 0; i < coefficients.size(); ++i) {
-            const long long m = static_cast<long long>(i) + 1;
-            const double turns = double((m * shearSamples * k) % size) / size;
-            const Complex wave = std::polar(1.0, 2.0 * M_PI * turns);
-            t += coefficients[i] * wave + std::conj(coefficients[i]) * std::conj(wave);
-        }
-        columns[std::size_t(k)] = t;
+    columns[0] = 0.5;
+    for (int m = 1; 2 * m * j < size; ++m) {
+        const Complex c =
+            std::polar(std::sin(M_PI * m / 2.0) / (M_PI * m), -2.0 * M_PI * m * centre);
+        columns[std::size_t(m * j)] = c;
+        columns[std::size_t(size - m * j)] = std::conj(c);
     }
+    fft(columns, FftDirection::Inverse);
+    for (Complex& t : columns)
+        t *= double(size);
     return columns;
 }
 
-} // namespace
-
-DiffractionRonchigram::DiffractionRonchigram(const Surface& surface, double period, double offset,
-                                             DiffractionOptions options)
-    : sampling_(
-          diffractionSampling(surface, period, offset, options.wavelength, options.samplesAcross)) {
-    const int n = sampling_.size;
-    const double h = sampling_.step;
+std::vector<Complex> pupilFunction(const Surface& surface, double offset, double wavelength,
+                                   const DiffractionSampling& sampling) {
+    const int n = sampling.size;
+    const double h = sampling.step;
     const double distance = surface.radiusOfCurvature() + offset; // L, source and grating
-    const double wavenumber = 2.0 * M_PI / options.wavelength;
+    const double wavenumber = 2.0 * M_PI / wavelength;
     std::vector<Complex> field(std::size_t(n) * std::size_t(n));
-
-    // The pupil: W = 2 (rho - L), rho the distance from the grating plane's axis point to the
-    // mirror point, written so that no two large numbers are subtracted.
     for (int row = 0; row < n; ++row) {
         const double y = (n / 2 - row) * h;
         for (int column = 0; column < n; ++column) {
             const double x = (column - n / 2) * h;
             if (!surface.contains(x, y))
                 continue;
+            // W = 2 (rho - L), rho the distance from the grating plane's axis point to the
+            // mirror point, written so that no two large numbers are subtracted.
             const double z = surface.sag(x, y);
             const double r2 = x * x + y * y;
             const double rho = std::sqrt(r2 + (distance - z) * (distance - z));
             const double path = 2.0 * (r2 - 2.0 * distance * z + z * z) / (rho + distance);
             field[std::size_t(row) * n + column] = std::polar(1.0, wavenumber * path);
-            incident_ += 1.0;
         }
     }
+    return field;
+}
 
-    // To the grating plane and through the grating; its lines run along y, so each frequency
-    // column is multiplied by one value.
-    fft2(field, std::size_t(n), std::size_t(n), FftDirection::Forward);
-    const std::vector<Complex> grating =
-        gratingColumns(n, sampling_.shearSamples, options.axisBand);
-    for (int row = 0; row < n; ++row)
-        for (int column = 0; column < n; ++column)
-            field[std::size_t(row) * n + column] *= grating[std::size_t(column)];
-    fft2(field, std::size_t(n), std::size_t(n), FftDirection::Inverse);
+DiffractionRonchigram::DiffractionRonchigram(const Surface& surface, double period, double offset,
+                                             DiffractionOptions options)
+    : sampling_(
+          diffractionSampling(surface, period, offset, options.wavelength, options.samplesAcross)) {
+    const std::size_t n = std::size_t(sampling_.size);
+    std::vector<Complex> field = pupilFunction(surface, offset, options.wavelength, sampling_);
+    const std::vector<Complex> grating = gratingTransmission(sampling_, options.axisBand);
 
-    intensity_.resize(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i)
-        intensity_[i] = std::norm(field[i]);
+    // The grating multiplies each frequency column by one value, so the transform along y and
+    // its inverse cancel: each row goes to the grating plane and back on its own, and a row
+    // without light keeps none.
+    const Fft forward(n, FftDirection::Forward);
+    const Fft inverse(n, FftDirection::Inverse);
+    intensity_.assign(n * n, 0.0);
+    for (std::size_t row = 0; row < n; ++row) {
+        const std::span<Complex> line(field.data() + row * n, n);
+        bool lit = false;
+        for (const Complex& value : line) {
+            incident_ += std::norm(value);
+            lit = lit || value != Complex(0.0);
+        }
+        if (!lit)
+            continue;
+        forward(line);
+        for (std::size_t k = 0; k < n; ++k) {
+            const Complex t = grating[k], v = line[k];
+            line[k] = Complex(t.real() * v.real() - t.imag() * v.imag(),
+                              t.real() * v.imag() + t.imag() * v.real());
+        }
+        inverse(line);
+        for (std::size_t k = 0; k < n; ++k)
+            intensity_[row * n + k] = std::norm(line[k]);
+    }
 }
 
 double DiffractionRonchigram::intensityAt(double x, double y) const {

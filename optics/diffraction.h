@@ -1,5 +1,6 @@
 #pragma once
 
+#include "optics/fft.h"
 #include "optics/ronchigram.h"
 
 #include <vector>
@@ -33,20 +34,27 @@
 // width the picture is the geometric trace's; where it is not, and within about one shear of the
 // rim, where the copies fall off the mirror, it is not.
 //
-// Sampling. The mirror is sampled on a square grid of step h = s / j, with j the whole number
-// that brings h closest to, and not below, the diameter over `samplesAcross` (h = s when the
-// shear is finer than that). The window is the smallest power of two N of samples with
-// N >= 2 n + 2 j, n the samples across the mirror. The grating plane is then sampled every
-// wavelength * L / (N h) = j p / N, N / j samples to the period (at least about twice the
-// diameter over the shear, over 20 in the set-ups the program studies), and its transmission on
-// that grid is the grating's Fourier series up to the orders that move the field by less than
-// half the window: all orders that can bring light from one point of the mirror to another
-// (they move it less than a diameter) and none that the transform's wrap-around could bring back
-// onto the mirror. Every order moves the field by a whole number of samples, so the transform
-// introduces no interpolation; the picture at the grid points is the exact sum of the sheared
-// copies, however fast the pupil's phase varies between samples. The cost is two N x N complex
-// transforms, 16 N^2 bytes: for samplesAcross = 200, N = 512, 4 MB and a few tens of
-// milliseconds.
+// Sampling. The window is N x N samples, N the smallest power of two at least twice
+// `samplesAcross`; the step is h = s / j with j the largest whole number that keeps the n samples
+// across the mirror within half the window (2 n <= N); a shear too short for that is one step,
+// and N grows to hold the mirror. For samplesAcross = 200, N = 512 and the mirror is about 230
+// to 255 samples across. The grating plane is then sampled every wavelength * L / (N h) =
+// j p / N, N / j samples to the period (at least about twice the diameter over the shear: over
+// 25 in the set-ups the program studies), and its transmission on that grid is the grating's
+// Fourier series up to the orders that move the field by less than half the window: all the
+// orders that can carry light from one point of the mirror to another (they move it by less
+// than a diameter), and none that the transform's wrap-around could bring back onto it. Every
+// order moves the field by a whole number of samples, so the transform adds no interpolation:
+// the picture at the grid points is the exact sum of the sheared copies, however fast the
+// pupil's phase turns between samples. Light carried beyond the rim is exact out to N / 2 - n
+// samples from it.
+//
+// Cost. The grating varies across x only, so the transform along y and its inverse cancel: each
+// row of the mirror is transformed to the grating plane and back on its own, 2 n transforms of
+// length N, in 16 N^2 bytes for the field (the full two-dimensional round trip gives the same
+// picture, as the tests check, at over twice the cost). One picture is about 70 million
+// instructions for N = 512 and 300 million for N = 1024, some 20 ms and 100 ms on one core
+// (bench/diffraction.cpp).
 namespace optics {
 
 // Green light, in millimetres.
@@ -81,6 +89,20 @@ struct DiffractionOptions {
     int samplesAcross = 200;
     AxisBand axisBand = AxisBand::Bright;
 };
+
+// The pupil function on the sampling's grid, row by row from the top-left corner, row and column
+// size / 2 on the axis, y up: exp(2 pi i W / wavelength) inside the mirror, 0 outside.
+std::vector<Complex> pupilFunction(const Surface& surface, double offset, double wavelength,
+                                   const DiffractionSampling& sampling);
+
+// The grating's transmission at the grating plane's sample columns, in the order a forward
+// transform of a row leaves its frequencies: column k at k, or k - size past the middle, times
+// period * shearSamples / size across the grating plane. A point u is clear when
+// floor(2u/p + phi) is even, phi as in Ronchigram: the clear strip is centred on
+// u/p = 1/4 - phi/2, and its Fourier coefficients are 1/2 for order 0 and
+// exp(-2 pi i m centre) sin(pi m / 2) / (pi m) for order m, kept while m shearSamples is under
+// half the size.
+std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand);
 
 // The band picture with diffraction, worked out on construction. Intensity 1 is what the mirror
 // would show with the grating taken away; in the geometric limit bright bands are 1 and dark

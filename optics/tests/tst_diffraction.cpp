@@ -144,6 +144,7 @@ private slots:
     void fftRefusesLengthsOtherThanPowersOfTwo();
     void shearLimitsTheReadableRim_data();
     void shearLimitsTheReadableRim();
+    void pictureIsTheFocalPlaneRoundTripAndTheShearedCopies();
     void bandsSitWhereTheTracedRaysCrossTheGrating_data();
     void bandsSitWhereTheTracedRaysCrossTheGrating();
     void bandContrastFollowsTheCosineOfPiShearOverBand_data();
@@ -218,6 +219,49 @@ void TestDiffraction::shearLimitsTheReadableRim() {
     QCOMPARE_LT(std::abs(outermostReadableRadius(Surface(20.0, radius), period) -
                          std::max(0.0, 1.0 - shear / 10.0)),
                 0.002);
+}
+
+// The picture three ways on a small grid, for a surface with nothing to mirror it: as built; by
+// the full two-dimensional transform to the grating plane, the grating, and back; and as the
+// sum of the pupil's copies moved across by whole shears, c_m P(x + m s), with the grating's
+// Fourier coefficients for the dark axis band (1/2, and -sin(pi m / 2) / (pi m)).
+void TestDiffraction::pictureIsTheFocalPlaneRoundTripAndTheShearedCopies() {
+    Surface surface(60.0, 1600.0, -0.5);
+    surface.add(bump(30.0, 0.3, 0.2, 0.2, 1e-4));
+    const double period = 0.254, offset = -6.0;
+    const DiffractionOptions options{.samplesAcross = 40, .axisBand = AxisBand::Dark};
+    const DiffractionRonchigram picture(surface, period, offset, options);
+    const DiffractionSampling& sampling = picture.sampling();
+    const int n = sampling.size, j = sampling.shearSamples;
+    QCOMPARE_GT(j, 1);
+    QCOMPARE_LT(std::abs(picture.shear() - gratingShear(kGreenWavelength, 1600.0 + offset, period)),
+                1e-12);
+
+    const std::vector<Complex> pupil = pupilFunction(surface, offset, options.wavelength, sampling);
+    std::vector<Complex> field = pupil;
+    fft2(field, n, n, FftDirection::Forward);
+    const std::vector<Complex> grating = gratingTransmission(sampling, options.axisBand);
+    for (int row = 0; row < n; ++row)
+        for (int k = 0; k < n; ++k)
+            field[std::size_t(row) * n + k] *= grating[std::size_t(k)];
+    fft2(field, n, n, FftDirection::Inverse);
+
+    double roundTrip = 0.0, copies = 0.0;
+    for (int row = 0; row < n; ++row)
+        for (int c = 0; c < n; ++c) {
+            Complex sum = 0.5 * pupil[std::size_t(row) * n + c];
+            for (int m = 1; 2 * m * j < n; ++m) {
+                const double coefficient = -std::sin(M_PI * m / 2.0) / (M_PI * m);
+                for (int moved : {c + m * j, c - m * j})
+                    sum += coefficient * pupil[std::size_t(row) * n + (moved + n) % n];
+            }
+            const double value = picture.intensity(c, row);
+            roundTrip =
+                std::max(roundTrip, std::abs(std::norm(field[std::size_t(row) * n + c]) - value));
+            copies = std::max(copies, std::abs(std::norm(sum) - value));
+        }
+    QCOMPARE_LT(roundTrip, 1e-12);
+    QCOMPARE_LT(copies, 1e-12);
 }
 
 void TestDiffraction::bandsSitWhereTheTracedRaysCrossTheGrating_data() {
