@@ -53,8 +53,8 @@
 // row of the mirror is transformed to the grating plane and back on its own, 2 n transforms of
 // length N, in 16 N^2 bytes for the field (the full two-dimensional round trip gives the same
 // picture, as the tests check, at over twice the cost). One picture is about 70 million
-// instructions for N = 512 and 300 million for N = 1024, some 20 ms and 100 ms on one core
-// (bench/diffraction.cpp).
+// instructions for N = 512 and 300 million for N = 1024: 20 to 30 ms and 100 to 150 ms on
+// a busy machine (bench/diffraction.cpp).
 namespace optics {
 
 // Green light, in millimetres.
