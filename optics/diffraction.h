@@ -22,10 +22,14 @@
 // grating, focused on the mirror, sees the transform back onto the mirror, of intensity |U|^2.
 //
 // What is not: the light passes the grating once, on its way back; a source seen through the
-// grating as well, a slit or an extended lamp (which average the picture over source positions),
-// polarisation, the eye's own pupil (it is taken to pass the whole sampled grating window, about
-// wavelength * L / step wide) and amplitude changes across the beam (obliquity, distance) are
-// left out. The grating is the ideal one of `Ronchigram`: clear and opaque strips of equal width.
+// grating as well, or a lamp wide across the lines (which average the picture over source
+// positions across x), polarisation and amplitude changes across the beam (obliquity, distance)
+// are left out. A slit along the lines gives the same picture to first order in its length over
+// R: moving the source along y tilts the wavefront along y, which every copy below shares, and
+// moves the focus along the lines. Every ray through the grating is taken to reach the eye, as
+// in the trace; the blur of the eye's own pupil, wavelength * L over its width, some 0.3 mm on
+// the mirror, is about the step of a fine picture and left out. The grating is the ideal one of
+// `Ronchigram`: clear and opaque strips of equal width.
 //
 // Multiplying by the grating's transmission, period p across x, adds copies of the pupil field
 // moved across x by whole multiples of the shear s = wavelength * L / p, the m-th weighted by
