@@ -16,6 +16,10 @@ double shearInRadii(const Surface& surface, double period, double wavelength) {
     return gratingShear(wavelength, surface.radiusOfCurvature(), period) / surface.apertureRadius();
 }
 
+double shearInRadiiOfBeam(double fNumber, double period, double wavelength) {
+    return 2.0 * wavelength * fNumber / period;
+}
+
 double outermostReadableRadius(const Surface& surface, double period, double wavelength) {
     return std::max(0.0, 1.0 - shearInRadii(surface, period, wavelength));
 }

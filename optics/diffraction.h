@@ -72,6 +72,10 @@ double gratingShear(double wavelength, double radius, double period);
 // The shear over the mirror's aperture radius.
 double shearInRadii(const Surface& surface, double period, double wavelength = kGreenWavelength);
 
+// The same from the test beam's F-number (radius of curvature over diameter) alone:
+// 2 wavelength F / p, whatever the mirror's size.
+double shearInRadiiOfBeam(double fNumber, double period, double wavelength = kGreenWavelength);
+
 // The outermost radius, as a fraction of the aperture radius, at which band ends can still be
 // read: one shear inside the rim; 0 when the shear is as wide as the aperture radius.
 double outermostReadableRadius(const Surface& surface, double period,

@@ -202,7 +202,7 @@ void TestDiffraction::shearLimitsTheReadableRim_data() {
     QTest::addColumn<double>("radius");
     QTest::addColumn<double>("period");
     QTest::addColumn<double>("shear");
-    // 200 mm mirrors in green light.
+    // 200 mm mirrors in green light; a mirror of focal ratio f/4 is tested in a beam of F 8.
     QTest::newRow("f/4, 50 line pairs per inch") << 1600.0 << 0.508 << 1.73;
     QTest::newRow("f/8, 200 line pairs per inch") << 3200.0 << 0.127 << 13.86;
 }
@@ -214,6 +214,7 @@ void TestDiffraction::shearLimitsTheReadableRim() {
     QCOMPARE_LT(std::abs(gratingShear(kGreenWavelength, radius, period) - shear), 0.01);
     const Surface mirror(200.0, radius);
     QCOMPARE_LT(std::abs(shearInRadii(mirror, period) - shear / 100.0), 1e-4);
+    QCOMPARE_LT(std::abs(shearInRadiiOfBeam(radius / 200.0, period) - shear / 100.0), 1e-4);
     QCOMPARE_LT(std::abs(outermostReadableRadius(mirror, period) - (1.0 - shear / 100.0)), 1e-4);
     // A shear wider than the aperture radius leaves no band end readable.
     QCOMPARE_LT(std::abs(outermostReadableRadius(Surface(20.0, radius), period) -
