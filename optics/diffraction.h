@@ -41,17 +41,19 @@
 // Sampling. The window is N x N samples, N the smallest power of two at least twice
 // `samplesAcross`; the step is h = s / j with j the largest whole number that keeps the n samples
 // across the mirror within half the window (2 n <= N); a shear too short for that is one step,
-// and N grows to hold the mirror. For samplesAcross = 200, N = 512 and the mirror is about 230
-// to 255 samples across. The grating plane is then sampled every wavelength * L / (N h) =
+// and N grows to hold the mirror. The mirror is thus between about N / 4 and N / 2 samples
+// across, as many as whole steps of the shear allow in half the window: for samplesAcross =
+// 200, N = 512 and the mirror 234 samples across at f/4 with 50 line pairs per inch, 247 at
+// f/8 with 200 (200 mm mirrors). The grating plane is then sampled every wavelength * L / (N h) =
 // j p / N, N / j samples to the period (at least about twice the diameter over the shear: over
-// 25 in the set-ups the program studies), and its transmission on that grid is the grating's
-// Fourier series up to the orders that move the field by less than half the window: all the
-// orders that can carry light from one point of the mirror to another (they move it by less
-// than a diameter), and none that the transform's wrap-around could bring back onto it. Every
-// order moves the field by a whole number of samples, so the transform adds no interpolation:
-// the picture at the grid points is the exact sum of the sheared copies, however fast the
-// pupil's phase turns between samples. Light carried beyond the rim is exact out to N / 2 - n
-// samples from it.
+// 25 for mirrors of f/4 to f/8 and gratings of 50 to 200 line pairs per inch), and its transmission
+// on that grid is the grating's Fourier series up to the orders that move the field by less than
+// half the window: all the orders that can carry light from one point of the mirror to another
+// (they move it by less than a diameter), and none that the transform's wrap-around could bring
+// back onto it. Every order moves the field by a whole number of samples, so the transform adds no
+// interpolation: the picture at the grid points is the exact sum of the sheared copies, however
+// fast the pupil's phase turns between samples. Light carried beyond the rim is exact out to N / 2
+// - n samples from it.
 //
 // Cost. The grating varies across x only, so the transform along y and its inverse cancel: each
 // row of the mirror is transformed to the grating plane and back on its own, 2 n transforms of
@@ -88,13 +90,14 @@ struct DiffractionSampling {
     int samplesAcross = 0; // samples across the mirror's diameter
 };
 
-// The sampling described above for a picture of about `samplesAcross` samples across the mirror.
+// The sampling described above: a window of at least twice `samplesAcross` samples, which the
+// mirror fills between a half and a quarter of, across.
 DiffractionSampling diffractionSampling(const Surface& surface, double period, double offset,
                                         double wavelength, int samplesAcross);
 
 struct DiffractionOptions {
     double wavelength = kGreenWavelength;
-    int samplesAcross = 200;
+    int samplesAcross = 200; // the window is at least twice this, the mirror a half to a quarter
     AxisBand axisBand = AxisBand::Bright;
 };
 
