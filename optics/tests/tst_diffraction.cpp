@@ -194,6 +194,8 @@ void TestDiffraction::fftRefusesLengthsOtherThanPowersOfTwo() {
     std::vector<Complex> six(6);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, fft(six, FftDirection::Forward));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, fft2(six, 2, 3, FftDirection::Forward));
+    std::vector<Complex> four(4);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Fft(8, FftDirection::Forward)(four));
     std::vector<Complex> none;
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, fft(none, FftDirection::Forward));
 }
