@@ -24,6 +24,10 @@ double outermostReadableRadius(const Surface& surface, double period, double wav
     return std::max(0.0, 1.0 - shearInRadii(surface, period, wavelength));
 }
 
+double firstHarmonicContrast(double shear, double bandWidth) {
+    return std::cos(M_PI * shear / bandWidth);
+}
+
 DiffractionSampling diffractionSampling(const Surface& surface, double period, double offset,
                                         double wavelength, int samplesAcross) {
     if (!(period > 0.0) || !(wavelength > 0.0) || samplesAcross < 2)

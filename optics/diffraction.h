@@ -83,6 +83,13 @@ double shearInRadiiOfBeam(double fNumber, double period, double wavelength = kGr
 double outermostReadableRadius(const Surface& surface, double period,
                                double wavelength = kGreenWavelength);
 
+// The bands' first harmonic away from the rim, over that of the traced bands' square wave, for
+// a shear s and a line-pair width b on the mirror (the diameter over the line pairs across):
+// cos(pi s / b). The copies moved by one shear either way meet the unmoved field with a phase
+// of pi s / b besides the band's own, and only their interference with it makes the first
+// harmonic. At s = b / 2 it vanishes and the bands double; beyond, bright and dark swap.
+double firstHarmonicContrast(double shear, double bandWidth);
+
 struct DiffractionSampling {
     double step = 0.0;     // millimetres between samples, across and along the grating lines
     int size = 0;          // samples across the square window, a power of two

@@ -348,12 +348,9 @@ void TestDiffraction::bandContrastFollowsTheCosineOfPiShearOverBand_data() {
     QTest::newRow("a whole: bright and dark swap") << 1.0;
 }
 
-// The copies moved by one shear either way meet the unmoved field with a phase of pi s / b
-// besides the band's own (s the shear, b the band width, both on the mirror). Only their
-// interference with the unmoved field makes the bands' first harmonic, which is therefore
-// cos(pi s / b) / pi: at half a band it vanishes and the copies beating together show bands of
-// half the width; at a whole band the bright bands lie where the rays meet dark strips. The ray
-// trace knows nothing of this.
+// The first harmonic of the bands against the traced fringe follows cos(pi s / b), which the
+// ray trace knows nothing of: at half a band it vanishes and the ±1 copies beating together show
+// bands of half the width; at a whole band the bright bands lie where the rays meet dark strips.
 void TestDiffraction::bandContrastFollowsTheCosineOfPiShearOverBand() {
     QFETCH(double, shearOverBand);
     // 100 mm f/8 at 200 line pairs per inch: a shear of 6.9 mm.
@@ -366,7 +363,10 @@ void TestDiffraction::bandContrastFollowsTheCosineOfPiShearOverBand() {
 
     const Complex first = harmonic(picture.intensities(), picture, traced, margin, 1);
     const Complex second = harmonic(picture.intensities(), picture, traced, margin, 2);
-    const double expected = std::cos(M_PI * shearOverBand) / M_PI;
+    // The line-pair width on the mirror from the trace, near the axis.
+    const double bandWidth = 2e-3 / std::abs(traced.fringe(1e-3, 0.0) - traced.fringe(-1e-3, 0.0));
+    QCOMPARE_LT(std::abs(picture.shear() / bandWidth - shearOverBand), 0.01);
+    const double expected = firstHarmonicContrast(picture.shear(), bandWidth) / M_PI;
     const QByteArray figures = QString("first %1%2%3i, second %4, expected %5")
                                    .arg(first.real())
                                    .arg(first.imag() < 0 ? "" : "+")
