@@ -50,11 +50,13 @@ void drawMarks(QPainter& painter, const QRectF& disc, const ReadingMarks& marks)
         painter.drawLine(at(x, -y), at(x, y));
         painter.setPen(pen);
     }
-    // Band ends are read just inside the rim.
+    // Band ends are read just inside the rim, and no nearer it across the lines than the shear.
     const double rim = 1.0 - optics::ReadingRules{}.rimMargin;
-    if (marks.bandEnd && std::abs(*marks.bandEnd) < rim) {
+    if (marks.bandEnd && std::abs(*marks.bandEnd) + marks.shear < 1.0 &&
+        std::abs(*marks.bandEnd) < rim) {
         const double x = *marks.bandEnd;
-        const double y = std::sqrt(rim * rim - x * x);
+        const double across = std::abs(x) + marks.shear;
+        const double y = std::min(std::sqrt(rim * rim - x * x), std::sqrt(1.0 - across * across));
         const double ring = std::max(3.0, s / 60.0);
         for (double half : {-1.0, 1.0})
             painter.drawEllipse(at(x, half * y), ring, ring);

@@ -31,6 +31,9 @@ struct ReadingMarks {
     // its ends at the rim, on the same band further out or nearer band 0.
     std::optional<double> straightCourse;
     std::optional<double> bandEnd;
+    // The grating's shear as a fraction of the radius: band ends are read no nearer the rim
+    // than this across the lines.
+    double shear = 0.0;
 };
 
 // Draws `marks` over the picture of the mirror's disc filling `disc`.

@@ -386,6 +386,7 @@ void TKestrovaCheckForm::check(EstimateForm& form) {
     const double linePairs = defect ? linePairs_ : 0.0;
     const optics::Family family(estimate, outcome_.essential, outcome_.readings, linePairs);
     marks_ = marksFor(estimate, outcome_.readings);
+    marks_.shear = family.setup().rules().shear / (optics::kDiameter / 2.0);
 
     EstimatePicture->setPicture(family.picture(outcome_.W), marks_);
     EstimatePicture->setAccessibleDescription(

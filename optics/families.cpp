@@ -1,5 +1,6 @@
 #include "optics/families.h"
 
+#include "optics/diffraction.h"
 #include "optics/reader.h"
 
 #include <algorithm>
@@ -39,11 +40,18 @@ constexpr double kPrecision = 1e-3;
 // the error.
 constexpr double kLeastGrowth = 0.5;
 
+// How closely a match must give back the shape's reading (a share of it): ten times what the
+// search aims for, so that only a search that could not get there is refused.
+constexpr double kShapeTolerance = 0.01;
+
 bool isTurnedEdge(const core::Estimate& estimate) {
     return &estimate == &core::kTurnedEdge;
 }
 bool isAberration(const core::Estimate& estimate) {
     return &estimate == &core::kSphericalAberration;
+}
+bool isDefect(const core::Estimate& estimate) {
+    return &estimate == &core::kIsolatedDefect;
 }
 
 // The conic constant whose sag at the rim lies `departure` above the vertex sphere's.
@@ -58,23 +66,26 @@ Window defectWindow(double extent) {
     return {0.0, 0.0, extent * kDiameter / 2.0};
 }
 
-double rimReach(double a) {
-    return a * (1.0 - ReadingRules{}.rimMargin);
-}
-
 } // namespace
 
 double Setup::offset() const {
     return offsetForLinePairs(Surface(kDiameter, radius()), period, linePairs, inside);
 }
 
+ReadingRules Setup::rules() const {
+    ReadingRules rules;
+    rules.shear = gratingShear(wavelength, radius(), period);
+    return rules;
+}
+
 Family::Family(const core::Estimate& estimate, const core::EssentialData& essential,
-               const core::Readings& readings, double linePairs)
+               const core::Readings& readings, double linePairs, std::optional<ReadingRules> rules)
     : estimate_(estimate), readings_(readings) {
     setup_.wavelength = std::abs(essential.Wavelength);
     setup_.period = std::abs(essential.g);
     setup_.fNumber = std::abs(essential.FNO);
     setup_.inside = essential.IsInside;
+    rules_ = rules.value_or(setup_.rules());
     if (isTurnedEdge(estimate)) {
         const auto [p1, Ko, sig] = core::cellsOf<3>(readings);
         setup_.linePairs = 1.0 / std::abs(sig);
@@ -120,7 +131,7 @@ double Family::shapeResolution() const {
 double Family::shapeReadingOf(double W) const {
     const Ronchigram traced = picture(W);
     if (isTurnedEdge(estimate_)) {
-        const EdgeReading r = readTurnedEdge(traced);
+        const EdgeReading r = readTurnedEdge(traced, rules_);
         return r.readable ? r.goodFraction : kNaN;
     }
     if (isAberration(estimate_))
@@ -169,7 +180,7 @@ double Family::aimedReading() const {
 double Family::readingOf(double W) const {
     const Ronchigram traced = picture(W);
     if (isTurnedEdge(estimate_) || isAberration(estimate_))
-        return bandOneDeviation(traced, rimReach(traced.surface().apertureRadius()));
+        return bandOneDeviation(traced, bandEndRadius(traced, bandOneTarget(traced), rules_));
     const DefectReading r = readDefect(traced, picture(0.0), defectWindow(shape_));
     if (r.folded && !asSeen_)
         return kNaN;
@@ -252,10 +263,11 @@ Match searchAmplitude(const Family& family, double side, double guess, double& c
 } // namespace
 
 Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW, double linePairs) {
+            const core::Readings& readings, double roughW, double linePairs,
+            std::optional<ReadingRules> rules) {
     if (roughW == 0.0 || !std::isfinite(roughW))
         return {.why = "A result of zero describes no error to match."};
-    Family family(estimate, essential, readings, linePairs);
+    Family family(estimate, essential, readings, linePairs, rules);
     const double side = roughW < 0.0 ? -1.0 : 1.0;
     // The shape the tester read is not quite the shape the reader sees: moves it so that the
     // picture of the amplitude `magnitude` gives back that reading, and `guess` along with it;
@@ -304,10 +316,25 @@ Match match(const core::Estimate& estimate, const core::EssentialData& essential
         result = next;
         result.shape = family.shape();
     }
+    // Where the shape could not be moved far enough, the error found gives back one reading and
+    // not the other: near the rim, where the grating's diffraction hides band 1's end, what is
+    // left of the bend can stop growing with the error, and no error of the kind gives both.
+    family.setShape(result.shape);
+    if (result.found &&
+        !(std::abs(family.shapeReadingOf(result.W) - aimedShape) <= kShapeTolerance * aimedShape))
+        return {.why = isDefect(estimate)
+                           ? "No error of this kind gives back both the extent and the "
+                             "displacement you read."
+                       : isAberration(estimate)
+                           ? "No error of this kind gives back both the span and the bend you "
+                             "read: band 1 ends so near the rim that the grating's diffraction "
+                             "hides what is left of its bend. More bands, with the grating "
+                             "further from the centre of curvature, bring band 1 in from the rim."
+                           : "No error of this kind gives back both the good fraction and the "
+                             "turn you read."};
     // Drawn as the tester saw it, a defect's bands may fold into rings that hide where they move
     // most; the displacement left to read then hardly grows with the error, and tells it no more.
     if (result.found && family.drawnAsSeen()) {
-        family.setShape(result.shape);
         const double step = 1.05;
         const double growth =
             std::log(family.readingOf(step * result.W) / family.readingOf(result.W / step)) /

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/estimates.h"
+#include "optics/reader.h"
 #include "optics/ronchigram.h"
 
+#include <optional>
 #include <string>
 
 // The surface each estimate describes, and the error of that kind whose traced picture, read as
@@ -32,6 +34,9 @@ struct Setup {
     double radius() const { return fNumber * kDiameter; }
     // Where the grating stands from the centre of curvature: negative inside.
     double offset() const;
+    // How the tester's eye reads this set-up's pictures: band ends no nearer the rim than the
+    // grating's shear.
+    ReadingRules rules() const;
 };
 
 // One estimate's family for the readings of a calculation: the set-up, and the surface and its
@@ -42,8 +47,11 @@ public:
     // (0 where not). The turned edge and spherical aberration read it off band 1 anyway; an
     // isolated defect's pictures are then drawn with it, as the tester saw them, bands folded
     // into rings and all. Without it a defect is drawn with enough bands not to fold.
+    // `rules` are how the tester's eye took the readings, and how the family's pictures are read
+    // to give them back; by default the set-up's own (Setup::rules()).
     Family(const core::Estimate& estimate, const core::EssentialData& essential,
-           const core::Readings& readings, double linePairs = 0.0);
+           const core::Readings& readings, double linePairs = 0.0,
+           std::optional<ReadingRules> rules = std::nullopt);
 
     const Setup& setup() const { return setup_; }
     Surface surface(double W) const;
@@ -76,6 +84,7 @@ private:
     const core::Estimate& estimate_;
     core::Readings readings_;
     Setup setup_;
+    ReadingRules rules_;
     double shape_ = 0.0;
     bool asSeen_ = false;
 };
@@ -95,6 +104,7 @@ struct Match {
 // across the mirror (see Family): with it a defect whose bands fold into rings is matched on the
 // tester's own picture, or refused where the rings hide how far the bands move.
 Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW, double linePairs = 0.0);
+            const core::Readings& readings, double roughW, double linePairs = 0.0,
+            std::optional<ReadingRules> rules = std::nullopt);
 
 } // namespace optics

@@ -91,6 +91,42 @@ double bandOneDeviation(const optics::Ronchigram& picture, double radius) {
     return (p.x - straight) / straight;
 }
 
+double bandEndRadius(const optics::Ronchigram& picture, double target, const ReadingRules& rules) {
+    const double a = picture.surface().apertureRadius();
+    const double reach = a * (1.0 - rules.rimMargin);
+    // How far inside the part of the mirror that every first-order copy covers a point of the
+    // band on the circle of radius r lies, across the lines: negative beyond it.
+    const auto inside = [&](double r) {
+        const ArcPoint p = bandOnCircle(picture, target, r);
+        return std::sqrt(std::max(0.0, a * a - p.y * p.y)) - std::abs(p.x) - rules.shear;
+    };
+    if (std::isnan(bandOnCircle(picture, target, reach).x))
+        return kNaN;
+    if (rules.shear <= 0.0 || inside(reach) >= 0.0)
+        return reach;
+    // Followed in from the rim's circle to where it is first seen whole, then halved.
+    const int steps = 100;
+    double outer = reach, inner = kNaN;
+    for (int i = 1; i <= steps; ++i) {
+        const double r = reach * (1.0 - double(i) / steps);
+        const double there = inside(r);
+        if (std::isnan(there))
+            return kNaN; // the band leaves the circles before it is seen whole
+        if (there >= 0.0) {
+            inner = r;
+            break;
+        }
+        outer = r;
+    }
+    if (std::isnan(inner))
+        return kNaN;
+    for (int k = 0; k < 40; ++k) {
+        const double mid = 0.5 * (inner + outer);
+        (inside(mid) >= 0.0 ? inner : outer) = mid;
+    }
+    return inner;
+}
+
 EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules& rules) {
     EdgeReading reading;
     const double a = picture.surface().apertureRadius();
@@ -107,13 +143,22 @@ EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules
         const ArcPoint p = bandOnCircle(picture, target, r);
         return (p.x - straight) / straight;
     };
+    const double end = bandEndRadius(picture, target, rules);
+    if (std::isnan(end)) {
+        reading.problem = "band 1 turns back before the rim";
+        return reading;
+    }
+    if (end <= straight) {
+        reading.problem = "band 1's end is lost in the grating's diffraction";
+        return reading;
+    }
 
     // Follow band 1 outwards zone by zone, as one reads it against the zone circles, and note
     // where it first leaves its straight course.
     const int steps = 150;
     double inner = straight, turnStart = kNaN;
     for (int i = 1; i <= steps; ++i) {
-        const double r = straight + (reach - straight) * i / steps;
+        const double r = straight + (end - straight) * i / steps;
         const double deviation = deviationAt(r);
         if (std::isnan(deviation)) {
             reading.problem = "band 1 turns back before the rim";
@@ -153,7 +198,7 @@ EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules
         return reading;
     }
     reading.goodFraction = turnStart / a;
-    reading.deviation = deviationAt(reach);
+    reading.deviation = deviationAt(end);
     reading.readable = true;
     return reading;
 }
@@ -172,7 +217,8 @@ AberrationReading readAberration(const optics::Ronchigram& picture, const Readin
         reading.problem = "band 1 lies beyond the rim";
         return reading;
     }
-    const ArcPoint end = bandOnCircle(picture, target, reach);
+    const double endRadius = bandEndRadius(picture, target, rules);
+    const ArcPoint end = bandOnCircle(picture, target, endRadius);
     if (std::isnan(end.x)) {
         reading.problem = "band 1 does not reach the rim";
         return reading;

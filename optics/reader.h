@@ -14,6 +14,11 @@ struct ReadingRules {
     // Band ends are read on the circle this fraction of the radius inside the rim: the rim itself
     // is blurred by diffraction and the band's last stretch cannot be followed into it.
     double rimMargin = 0.01;
+    // The grating's shear, in millimetres (wavelength times radius over period): its first orders
+    // lay copies of the mirror shifted this far across the lines, and where they do not all cover
+    // the mirror the bands are lost in their light. Band ends are read no nearer the rim than
+    // this, measured across the lines. 0 leaves the rim margin alone.
+    double shear = 0.0;
     // A band is seen to leave its straight line once it has moved this many bands away; a smaller
     // bend or turn is not seen at all.
     double turnThreshold = 0.05;
@@ -93,6 +98,11 @@ double bandOneSpan(const optics::Ronchigram& picture);
 // Band 1's departure from its straight course on the circle of radius r, in bands (signed as
 // EdgeReading::deviation); NaN where band 1 does not meet the circle.
 double bandOneDeviation(const optics::Ronchigram& picture, double radius);
+
+// The radius of the circle on which band middle `target` is read at its end: the rim margin's,
+// or where the band comes nearer the rim across the lines than the shear, if that is further in.
+// NaN where the band does not reach the circle of the rim margin.
+double bandEndRadius(const optics::Ronchigram& picture, double target, const ReadingRules& rules);
 
 EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules& rules = {});
 AberrationReading readAberration(const optics::Ronchigram& picture, const ReadingRules& rules = {});

@@ -7,7 +7,8 @@
 // bright or dark by where its reflected ray crosses the grating's line pairs. Diffraction is left
 // out: the model holds while the bands are much wider than the grating's shear (wavelength times
 // radius over period), and it draws neither the soft band edges nor the fine fringes along the rim
-// that a real grating shows.
+// that a real grating shows. optics/diffraction.h draws those; the reader keeps band ends a shear
+// from the rim across the lines, where they are lost in them.
 namespace optics {
 
 // Where the ray from mirror point (x, y) meets the grating plane z = R + offset, measured across

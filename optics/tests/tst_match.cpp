@@ -38,7 +38,7 @@ Setup setupOf(double fNumber, double linesPerInch, double linePairs, bool inside
 Known turnedEdge(const Setup& s, double start, double power, double W) {
     Surface surface(kDiameter, s.radius());
     surface.add(optics::turnedEdge(kDiameter / 2, start, -W * s.wavelength / 2, power));
-    const EdgeReading r = readTurnedEdge(Ronchigram(surface, s.period, s.offset()));
+    const EdgeReading r = readTurnedEdge(Ronchigram(surface, s.period, s.offset()), s.rules());
     return {essentialOf(s),
             {{r.goodFraction, std::abs(r.deviation), r.bandWidth},
              {power, r.deviation < 0 ? 1.0 : 0.0}},
@@ -52,7 +52,7 @@ Known aberration(const Setup& s, double conic) {
         return a * a / (R * (1 + std::sqrt(1 - (1 + k) * a * a / (R * R))));
     };
     const AberrationReading r =
-        readAberration(Ronchigram(Surface(kDiameter, R, conic), s.period, s.offset()));
+        readAberration(Ronchigram(Surface(kDiameter, R, conic), s.period, s.offset()), s.rules());
     return {essentialOf(s),
             {{r.span, std::abs(r.bend)}, {r.bend < 0 ? 1.0 : 0.0}},
             2 * (sag(conic) - sag(0)) / s.wavelength,
@@ -150,8 +150,11 @@ void MatchTest::closedLoop_data() {
                 core::kSphericalAberration, aberration(setupOf(10, 100, 6, inside), conic));
         // With few bands the aberration widens the span the number of bands is judged by, so
         // much outside that no error bends band 1 far enough with the bands it suggests.
-        row(qPrintable(QStringLiteral("conic %1 -0.5, 3 line pairs").arg(side)),
-            core::kSphericalAberration, aberration(setupOf(12, 100, 3, inside), -0.5));
+        // Outside, a stronger conic brings band 1's end into the grating's diffraction at the
+        // rim (see noMatch).
+        const double conic = inside ? -0.5 : -0.3;
+        row(qPrintable(QStringLiteral("conic %1 %2, 3 line pairs").arg(side).arg(conic)),
+            core::kSphericalAberration, aberration(setupOf(12, 100, 3, inside), conic));
         for (double W : {0.15, 0.25, -0.25, -0.5})
             row(qPrintable(QStringLiteral("defect %1 W %2").arg(side).arg(W)),
                 core::kIsolatedDefect, defect(setupOf(10, 100, 10, inside), 0.15, W));
@@ -214,6 +217,13 @@ void MatchTest::noMatch_data() {
     // number of bands it would be matched to an error of some 0.6 of the truth.
     const Known hidden = defect(setupOf(10, 100, 10, true), 0.1, 1.0);
     QVERIFY(hidden.readable && hidden.folded);
+    // Outside with three bands, band 1's end of a conic of -0.5 lies where the shear hides it:
+    // its bend grows ever more slowly with the error, and the search finds no error that also
+    // gives back the span.
+    const Known lost = aberration(setupOf(12, 100, 3, false), -0.5);
+    QVERIFY(lost.readable);
+    QTest::newRow("band 1's end in the grating's diffraction")
+        << &core::kSphericalAberration << lost.essential << lost.readings << 0.0;
     QTest::newRow("rings hiding a defect's displacement")
         << &core::kIsolatedDefect << hidden.essential << hidden.readings << 10.0;
 }

@@ -1,8 +1,10 @@
 // The band model: how many bands a sphere shows, where a paraboloid nulls, which way each conic
 // bows the bands, how far the first-order ray formula may be trusted, which way each surface
-// defect moves the bands, and what a paraboloid with a turned edge shows inside and outside.
+// defect moves the bands, and what a paraboloid with a turned edge shows inside and outside;
+// where the eye reads a band's end when the grating's shear hides the rim.
 
 #include "optics/bands.h"
+#include "optics/reader.h"
 #include "optics/ronchigram.h"
 
 #include <QtTest>
@@ -65,6 +67,8 @@ private slots:
     void paraboloidWithTurnedEdgeHooksInsideFlaresAndLoopsOutside();
     void discPictureIsThePixelsTracedOneByOne_data();
     void discPictureIsThePixelsTracedOneByOne();
+    void bandEndsStayAShearFromTheRimAcrossTheLines_data();
+    void bandEndsStayAShearFromTheRimAcrossTheLines();
 };
 
 void TestRonchigram::sphereShowsTwoOffsetDiameterOverPeriodRadiusLinePairs_data() {
@@ -337,6 +341,43 @@ void TestRonchigram::discPictureIsThePixelsTracedOneByOne() {
             dark += alone == Tone::Dark;
         }
     QVERIFY(bright > pixels * pixels / 8 && dark > pixels * pixels / 8); // bands in it
+}
+
+void TestRonchigram::bandEndsStayAShearFromTheRimAcrossTheLines_data() {
+    QTest::addColumn<double>("linePairs");
+    QTest::addColumn<double>("shear"); // millimetres
+    QTest::addColumn<bool>("seen");
+    // A 200 mm sphere: band 1 runs straight at x = c, about 200 / linePairs from band 0.
+    QTest::newRow("no shear") << 4.0 << 0.0 << true;
+    QTest::newRow("shear inside the rim margin") << 4.0 << 0.5 << true;
+    QTest::newRow("shear of 5 mm, 4 line pairs") << 4.0 << 5.0 << true;
+    QTest::newRow("shear of 14 mm, 3 line pairs") << 3.0 << 14.0 << true;
+    QTest::newRow("band 1 within a shear of the rim") << 2.2 << 14.0 << false;
+}
+
+void TestRonchigram::bandEndsStayAShearFromTheRimAcrossTheLines() {
+    QFETCH(double, linePairs);
+    QFETCH(double, shear);
+    QFETCH(bool, seen);
+    const Surface sphere(200.0, 1600.0);
+    const Ronchigram picture(sphere, kInchPeriod100,
+                             offsetForLinePairs(sphere, kInchPeriod100, linePairs, true));
+    ReadingRules rules;
+    rules.shear = shear;
+    const double a = 100.0;
+    const double c = bandOneSpan(picture);
+    const double end = bandEndRadius(picture, bandOneTarget(picture), rules);
+    if (!seen) {
+        QVERIFY(c + shear > a);
+        QVERIFY(std::isnan(end));
+        return;
+    }
+    // Where the straight band meets the rim less the shear across the lines, y² = a² - (c + s)²,
+    // unless the rim margin's circle comes first.
+    const double expected =
+        std::min(a * (1.0 - rules.rimMargin), std::sqrt(c * c + a * a - (c + shear) * (c + shear)));
+    QVERIFY2(std::abs(end - expected) < 0.02,
+             qPrintable(QStringLiteral("%1 against %2").arg(end).arg(expected)));
 }
 
 QTEST_GUILESS_MAIN(TestRonchigram)

@@ -123,7 +123,7 @@ Spread spreadOver(const std::vector<double>& readings, const std::vector<double>
 // match starts from the program's own estimate on the same readings, as the check window does.
 void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
                const ScreenReadings& screen, const std::vector<double>& eyeErrors,
-               const Matching& matching) {
+               const ReadingRules& rules, const Matching& matching) {
     if (!matching.method || !o.readable)
         return;
     const core::EssentialData essential = essentialOf(s);
@@ -134,7 +134,7 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
     m.tried = true;
     const optics::Match found =
         optics::match(estimate, essential, screen(o.readings),
-                      std::isnan(o.estimate) ? 0.0 : o.estimate, s.linePairs);
+                      std::isnan(o.estimate) ? 0.0 : o.estimate, s.linePairs, rules);
     m.found = found.found;
     m.W = found.W;
     m.why = found.why;
@@ -145,7 +145,7 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
         if (std::isnan(roughW))
             return double(NAN);
         const optics::Match moved =
-            optics::match(estimate, essential, screen(v), roughW, s.linePairs);
+            optics::match(estimate, essential, screen(v), roughW, s.linePairs, rules);
         return moved.found ? moved.W : NAN;
     };
     m.eyeLevels = matching.eyeLevels;
@@ -162,7 +162,7 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
 // where asked; a set the program refuses leaves the case unread.
 Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeErrors,
                  const core::Estimate& estimate, const Setup& s, const ScreenReadings& screen,
-                 const Matching& matching) {
+                 const ReadingRules& rules, const Matching& matching) {
     const auto rough = [&](const std::vector<double>& v) {
         return programEstimate(estimate, s, screen(v));
     };
@@ -175,7 +175,7 @@ Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeE
     o.readable = true;
     finish(o);
     perturb(o, eyeErrors, rough);
-    matchCase(o, estimate, s, screen, eyeErrors, matching);
+    matchCase(o, estimate, s, screen, eyeErrors, rules, matching);
     return o;
 }
 
@@ -274,7 +274,7 @@ Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye, 
         return {{p1, std::abs(deviation), sig}, {c.enteredPower(), deviation < 0.0 ? 1.0 : 0.0}};
     };
     return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, core::kTurnedEdge,
-                    s, screen, matching);
+                    s, screen, rules, matching);
 }
 
 Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye, const Given&,
@@ -293,7 +293,7 @@ Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors&
         return {{sig, std::abs(bend)}, {bend < 0.0 ? 1.0 : 0.0}};
     };
     return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, core::kSphericalAberration, s,
-                    screen, matching);
+                    screen, rules, matching);
 }
 
 Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye,
@@ -326,7 +326,7 @@ Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye
     o.readable = true;
     finish(o);
     perturb(o, {eye.bands, eye.fraction}, estimate);
-    matchCase(o, core::kIsolatedDefect, s, screen, {eye.bands, eye.fraction}, matching);
+    matchCase(o, core::kIsolatedDefect, s, screen, {eye.bands, eye.fraction}, rules, matching);
     return o;
 }
 
