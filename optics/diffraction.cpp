@@ -143,4 +143,30 @@ double DiffractionRonchigram::intensityAt(double x, double y) const {
            fr * ((1 - fc) * intensity(c0, r0 + 1) + fc * intensity(c0 + 1, r0 + 1));
 }
 
+Complex fringeHarmonic(const std::vector<double>& intensity, const DiffractionRonchigram& picture,
+                       const Ronchigram& traced,
+                       const std::function<bool(double x, double y)>& within, int h) {
+    const double a = traced.surface().apertureRadius();
+    const double axisFringe = traced.axisBand() == AxisBand::Bright ? 0.0 : 0.5;
+    const int n = picture.size();
+    double mean = 0.0;
+    std::vector<std::pair<double, double>> samples; // fringe, intensity
+    for (int row = 0; row < n; ++row)
+        for (int c = 0; c < n; ++c) {
+            const double x = picture.columnX(c), y = picture.rowY(row);
+            if (x * x + y * y >= a * a || !within(x, y))
+                continue;
+            const double value = intensity[std::size_t(row) * std::size_t(n) + std::size_t(c)];
+            samples.emplace_back(traced.fringe(x, y) - axisFringe, value);
+            mean += value;
+        }
+    if (samples.empty())
+        return 0.0;
+    mean /= double(samples.size());
+    Complex sum = 0.0;
+    for (const auto& [fringe, value] : samples)
+        sum += (value - mean) * std::polar(1.0, -2.0 * M_PI * h * fringe);
+    return sum / double(samples.size());
+}
+
 } // namespace optics

@@ -3,6 +3,7 @@
 #include "optics/fft.h"
 #include "optics/ronchigram.h"
 
+#include <functional>
 #include <vector>
 
 // The Ronchi test with diffraction, in scalar Fourier optics.
@@ -160,5 +161,14 @@ private:
     std::vector<double> intensity_;
     double incident_ = 0.0;
 };
+
+// The h-th harmonic of `intensity`, given on the picture's grid, against the traced fringe, over
+// the grid points inside the mirror where `within(x, y)` holds: the mean of (intensity - its
+// mean) exp(-2 pi i h fringe). The traced square wave of bright bands centred on whole fringes,
+// 1 bright and 0 dark, has a first harmonic of 1 / pi; a phase of 2 pi t means the bands lie t of
+// a band beyond the traced ones. 0 where no point is within.
+Complex fringeHarmonic(const std::vector<double>& intensity, const DiffractionRonchigram& picture,
+                       const Ronchigram& traced,
+                       const std::function<bool(double x, double y)>& within, int h = 1);
 
 } // namespace optics

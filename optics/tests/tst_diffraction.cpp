@@ -92,27 +92,14 @@ std::vector<double> bandShifts(const DiffractionRonchigram& picture, const Ronch
 }
 
 // The h-th harmonic of the intensity along the traced fringe, over the part of the rows
-// |y| < a / 2 at least `margin` inside the rim: a square wave of bright bands centred on whole
-// fringes, 1 bright and 0 dark, has a first harmonic of 1 / pi.
+// |y| < a / 2 at least `margin` inside the rim across the lines.
 Complex harmonic(const std::vector<double>& intensity, const DiffractionRonchigram& picture,
                  const Ronchigram& traced, double margin, int h) {
     const double a = traced.surface().apertureRadius();
-    double mean = 0.0;
-    std::vector<std::pair<double, double>> samples; // fringe, intensity
-    for (int row = 0; row < picture.size(); ++row) {
-        if (std::abs(picture.rowY(row)) > 0.5 * a)
-            continue;
-        for (int c : columnsInside(picture, a, row, margin)) {
-            const double value = intensity[std::size_t(row) * picture.size() + c];
-            samples.emplace_back(traced.fringe(picture.columnX(c), picture.rowY(row)), value);
-            mean += value;
-        }
-    }
-    mean /= double(samples.size());
-    Complex sum = 0.0;
-    for (const auto& [fringe, value] : samples)
-        sum += (value - mean) * std::polar(1.0, -2.0 * M_PI * h * fringe);
-    return sum / double(samples.size());
+    return fringeHarmonic(
+        intensity, picture, traced,
+        [&](double x, double y) { return std::abs(y) <= 0.5 * a && std::hypot(x, y) < a - margin; },
+        h);
 }
 
 // The traced tones on the picture's grid: bright 1, dark and outside 0.
@@ -150,6 +137,7 @@ private slots:
     void bandContrastFollowsTheCosineOfPiShearOverBand_data();
     void bandContrastFollowsTheCosineOfPiShearOverBand();
     void lightOutsideTheRimLiesAlongTheShear();
+    void bandsFadeWithinAShearOfTheRimAcrossTheLines();
     void turnedEdgeShowsOneShearInsideItself();
 };
 
@@ -462,6 +450,43 @@ void TestDiffraction::turnedEdgeShowsOneShearInsideItself() {
     const double twoShearsIn = changeAt(2.0, true);
     QCOMPARE_GT(oneShearIn, 0.05);
     QCOMPARE_GT(oneShearIn, 5.0 * twoShearsIn);
+}
+
+// The sheared copies fall off the mirror within a shear of the rim across the lines, and there
+// the bands fade; along the lines the rim costs them nothing. The eye cannot follow a band's end
+// into the first, and the reader keeps band ends out of it.
+void TestDiffraction::bandsFadeWithinAShearOfTheRimAcrossTheLines() {
+    // 200 mm f/8 at 200 line pairs per inch: a shear of 14 mm; 4 line pairs, 50 mm wide.
+    const Surface sphere(200.0, 3200.0);
+    const double period = 0.127, a = 100.0;
+    const double offset = offsetForLinePairs(sphere, period, 4.0, true);
+    const DiffractionRonchigram picture(sphere, period, offset, {.samplesAcross = 300});
+    const Ronchigram traced(sphere, period, offset);
+    const double s = picture.shear();
+    QCOMPARE_GT(s, 13.0);
+    // The contrast of the bands over a zone, against the traced square wave's.
+    const auto contrast = [&](const std::function<bool(double, double)>& zone) {
+        return M_PI * std::abs(fringeHarmonic(picture.intensities(), picture, traced, zone));
+    };
+    const auto rimAcross = [&](double x, double y) {
+        return std::abs(y) < 0.5 * a && std::abs(x) > std::sqrt(a * a - y * y) - s;
+    };
+    const auto rimAlong = [&](double x, double y) {
+        return std::abs(x) < 0.25 * a && std::abs(y) > std::sqrt(a * a - x * x) - s;
+    };
+    const auto middle = [&](double x, double y) { return std::hypot(x, y) < 0.5 * a; };
+    const double inMiddle = contrast(middle), across = contrast(rimAcross),
+                 along = contrast(rimAlong);
+    const QByteArray figures = QString("middle %1 (cos(pi s / b) %2), within a shear of the rim "
+                                       "across the lines %3, along them %4")
+                                   .arg(inMiddle)
+                                   .arg(firstHarmonicContrast(s, 50.0))
+                                   .arg(across)
+                                   .arg(along)
+                                   .toUtf8();
+    QVERIFY2(std::abs(inMiddle - firstHarmonicContrast(s, 50.0)) < 0.05, figures.constData());
+    QVERIFY2(across < 0.6 * inMiddle, figures.constData());
+    QVERIFY2(std::abs(along - inMiddle) < 0.1 * inMiddle, figures.constData());
 }
 
 QTEST_GUILESS_MAIN(TestDiffraction)
