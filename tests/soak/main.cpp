@@ -105,9 +105,10 @@ class Soak {
 public:
     Soak(QStringList passOn) : passOn_(std::move(passOn)) {}
 
-    // Runs the actions in a child; true when it ends well. `reached` is how far it got.
+    // Runs the actions in a child; true when it ends well. `reached` is how far it got;
+    // `output` is what it wrote, printed as it comes too when `echo` is set.
     bool passes(const std::vector<soak::Action>& actions, int* reached = nullptr,
-                QString* output = nullptr) {
+                QString* output = nullptr, bool echo = false) {
         const QString file = dir_.filePath(QStringLiteral("actions.txt"));
         const QString progress = dir_.filePath(QStringLiteral("progress"));
         QFile::remove(progress);
@@ -120,9 +121,19 @@ public:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     QStringList{QStringLiteral("--replay"), file} + passOn_);
-        child.waitForFinished(-1);
+        QByteArray written;
+        while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+            if (child.bytesAvailable() == 0)
+                child.waitForReadyRead(1000);
+            const QByteArray more = child.readAll();
+            written += more;
+            if (echo) {
+                std::fwrite(more.constData(), 1, std::size_t(more.size()), stdout);
+                std::fflush(stdout);
+            }
+        }
         if (output)
-            *output = QString::fromLocal8Bit(child.readAll());
+            *output = QString::fromLocal8Bit(written);
         if (reached) {
             QFile counted(progress);
             *reached = counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toInt()
@@ -217,8 +228,7 @@ int main(int argc, char* argv[]) {
                parser.value(growth), QStringLiteral("--progress"), parser.value(progress)});
     int reached = 0;
     QString output;
-    const bool passed = soak.passes(actions, &reached, &output);
-    std::fputs(qPrintable(output), stdout);
+    const bool passed = soak.passes(actions, &reached, &output, true);
     if (passed)
         return 0;
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The long random-use soak: a million actions (or as many as asked) drawn from a seed, on Qt's
+# offscreen platform, in the sanitizers' absence (the short one in the tests runs under them).
+# It prints the progress every 50,000 actions (with the peak and present resident memory and the
+# heap in use), then the actions per second, the peak memory after a warm-up of 20,000 actions
+# and at the end, what the run reached, and the heap in use each time the program was closed
+# with all its windows. A finding is cut down to the shortest run that still fails and printed
+# for --replay; the run then ends with 1.
+# Usage: bash bench/random-soak.sh [actions [seed]]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
+actions=${1:-1000000}
+seed=${2:-11}
+
+install_missing "${build_packages[@]}"
+build_project --target kestrova_soak >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/kestrova_soak" --seed "$seed" --actions "$actions" \
+    --warm-up 20000 --memory-growth 32768 --progress 50000 2>&1 |
+    grep -v -e "does not support" -e "XDG_RUNTIME_DIR"
