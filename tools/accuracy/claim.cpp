@@ -48,6 +48,12 @@ public:
 private:
     [[noreturn]] void fail(const QString& message) const { throw ClaimError{message}; }
 
+    // Each name's value once, for the message of a claim that fails.
+    void use(const QString& value) {
+        if (!used_.contains(value))
+            used_ << value;
+    }
+
     void skipSpaces() {
         while (at_ < text_.size() && text_[at_].isSpace())
             ++at_;
@@ -152,11 +158,11 @@ private:
         const QString name = text_.mid(at_, end - at_).trimmed();
         at_ = end + 1;
         if (const auto n = values_.numbers.find(name); n != values_.numbers.end()) {
-            used_ << QStringLiteral("%1 = %2").arg(name).arg(n->second, 0, 'g', 4);
+            use(QStringLiteral("%1 = %2").arg(name).arg(n->second, 0, 'g', 4));
             return Value{n->second, {}};
         }
         if (const auto t = values_.texts.find(name); t != values_.texts.end()) {
-            used_ << QStringLiteral("%1 = \"%2\"").arg(name, t->second);
+            use(QStringLiteral("%1 = \"%2\"").arg(name, t->second));
             return Value{std::nullopt, t->second};
         }
         fail(QStringLiteral("no number or text is named \"%1\"").arg(name));
@@ -198,7 +204,7 @@ private:
         for (const auto& [name, value] : values_.numbers) {
             if (match.match(name).hasMatch()) {
                 args.push_back(value);
-                used_ << QStringLiteral("%1 = %2").arg(name).arg(value, 0, 'g', 4);
+                use(QStringLiteral("%1 = %2").arg(name).arg(value, 0, 'g', 4));
             }
         }
         if (args.size() == before)
