@@ -231,13 +231,9 @@ private:
     Analysis& a_;
 };
 
-} // namespace
-
-Analysis analyse(const Results& r) {
-    Analysis a;
+// The set-up, the reader's rules and the eye's errors.
+void readerNumbers(Analysis& a) {
     Namer n(a);
-
-    // ------------------------------------------------------------ the set-up and the reader
     const ReadingRules rules;
     const EyeErrors eye;
     n.number(QStringLiteral("mirror.diameter"), kDiameter);
@@ -250,17 +246,18 @@ Analysis analyse(const Results& r) {
     n.number(QStringLiteral("rules.disturbThreshold"), rules.disturbThreshold);
     n.number(QStringLiteral("eye.bands"), eye.bands);
     n.number(QStringLiteral("eye.fraction"), eye.fraction);
+}
 
-    // ------------------------------------------------------------ turned edges
+// Turned edges.
+void edgeNumbers(const Results& r, Analysis& a) {
+    Namer n(a);
     n.summary(QStringLiteral("edge"), summaryOfAll(r.edges), kEdgeReadings);
-    std::vector<Summary> byPower;
     for (double power : {2.0, 3.0, 4.0}) {
         const QString shape = power == 2.0   ? QStringLiteral("straight")
                               : power == 3.0 ? QStringLiteral("slight")
                                              : QStringLiteral("severe");
         const auto ofPower = [=](const EdgeRow& e) { return e.c.power == power; };
-        byPower.push_back(summaryWhere(r.edges, ofPower));
-        n.summary(QStringLiteral("edge.") + shape, byPower.back(), kEdgeReadings);
+        n.summary(QStringLiteral("edge.") + shape, summaryWhere(r.edges, ofPower), kEdgeReadings);
         n.summary(QStringLiteral("edge.ideal.") + shape, summaryWhere(r.idealEdges, ofPower),
                   kEdgeReadings);
         // Entered as "Straight": the estimate grows by the true power over 2.
@@ -295,13 +292,17 @@ Analysis analyse(const Results& r) {
             groupBy<EdgeRow>(r.edges, [](const EdgeRow& e) { return fixed(e.c.depth, 2); }),
             kEdgeReadings);
     a.texts[QStringLiteral("edge.problems")] = problemList(r.edges);
+}
 
-    // ------------------------------------------------------------ spherical aberration
-    std::vector<AberrationRow> aberrations, spheres;
+// Spherical aberration.
+void aberrationNumbers(const Results& r, const std::vector<AberrationRow>& aberrations,
+                       Analysis& a) {
+    Namer n(a);
+    std::vector<AberrationRow> spheres;
     for (const AberrationRow& row : r.aberrations)
-        (row.c.conic == 0.0 ? spheres : aberrations).push_back(row);
-    const Summary saAll = summaryOfAll(aberrations);
-    n.summary(QStringLiteral("sa"), saAll, kAberrationReadings);
+        if (row.c.conic == 0.0)
+            spheres.push_back(row);
+    n.summary(QStringLiteral("sa"), summaryOfAll(aberrations), kAberrationReadings);
     n.summary(QStringLiteral("sa.many"),
               summaryWhere(aberrations,
                            [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; }),
@@ -351,10 +352,12 @@ Analysis analyse(const Results& r) {
                                    [](const AberrationRow& a) { return fixed(a.c.conic, 2); }),
             kAberrationReadings);
     a.texts[QStringLiteral("sa.problems")] = problemList(aberrations);
+}
 
-    // ------------------------------------------------------------ defects
-    const Summary defectAll = summaryOfAll(r.defects);
-    n.summary(QStringLiteral("defect"), defectAll, kDefectReadings);
+// Isolated hills and hollows, and the Gaussian bumps.
+void defectNumbers(const Results& r, Analysis& a) {
+    Namer n(a);
+    n.summary(QStringLiteral("defect"), summaryOfAll(r.defects), kDefectReadings);
     n.summary(QStringLiteral("defect.bend"),
               summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; }),
               kDefectReadings);
@@ -419,12 +422,16 @@ Analysis analyse(const Results& r) {
             groupBy<DefectRow>(r.gaussians, [](const DefectRow& d) { return fixed(d.c.width, 2); }),
             kDefectReadings);
     a.texts[QStringLiteral("defect.problems")] = problemList(r.defects);
+}
 
-    // ------------------------------------------------------------ all three
+// The three families side by side: the short table, the set-up, the program's cut and the reading
+// rules.
+void familyNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
     n.table(QStringLiteral("short"), QStringLiteral("estimate"),
             {{QStringLiteral("Turned edge"), summaryOfAll(r.edges)},
-             {QStringLiteral("Spherical aberration"), saAll},
-             {QStringLiteral("Isolated hill or hollow"), defectAll}},
+             {QStringLiteral("Spherical aberration"), summaryOfAll(aberrations)},
+             {QStringLiteral("Isolated hill or hollow"), summaryOfAll(r.defects)}},
             {});
     n.setup(QStringLiteral("edge"), r.edges, kEdgeReadings);
     n.setup(QStringLiteral("sa"), aberrations, kAberrationReadings);
@@ -438,8 +445,11 @@ Analysis analyse(const Results& r) {
     for (const Variant& v : r.variants)
         variants.push_back({v.family + QStringLiteral(": ") + v.rule, v.summary});
     n.table(QStringLiteral("rules"), QStringLiteral("rule"), variants, {});
+}
 
-    // ------------------------------------------------------------ the matched error
+// The matched error, inside the families and outside them.
+void matchedNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
     const MatchSummary mEdge = matchOfAll(r.edges), mSa = matchOfAll(aberrations),
                        mSa3 = matchWhere(
                            aberrations,
@@ -510,8 +520,15 @@ Analysis analyse(const Results& r) {
     n.plan(QStringLiteral("plan.gaussians"), plans.gaussians);
     n.plan(QStringLiteral("plan.otherEdges"), plans.otherEdges);
     n.plan(QStringLiteral("plan.otherAberrations"), plans.otherAberrations);
+}
 
-    // ------------------------------------------------------------ the closing note
+// The closing note's headline rows.
+void closingNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
+    std::vector<Summary> byPower;
+    for (double power : {2.0, 3.0, 4.0})
+        byPower.push_back(
+            summaryWhere(r.edges, [=](const EdgeRow& e) { return e.c.power == power; }));
     const Summary saMany = summaryWhere(
         aberrations, [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; });
     const Summary bend = summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; });
@@ -527,6 +544,24 @@ Analysis analyse(const Results& r) {
                    summaryWhere(r.defects, [](const DefectRow& d) { return d.o.folded; })}};
     n.number(QStringLiteral("headline.bestEyeShare"),
              std::max({byPower[0].eyeShare, saMany.eyeShare, bend.eyeShare}));
+}
+
+} // namespace
+
+Analysis analyse(const Results& r) {
+    // The conics apart from the spheres, whose truth is zero.
+    std::vector<AberrationRow> aberrations;
+    for (const AberrationRow& row : r.aberrations)
+        if (row.c.conic != 0.0)
+            aberrations.push_back(row);
+    Analysis a;
+    readerNumbers(a);
+    edgeNumbers(r, a);
+    aberrationNumbers(r, aberrations, a);
+    defectNumbers(r, a);
+    familyNumbers(r, aberrations, a);
+    matchedNumbers(r, aberrations, a);
+    closingNumbers(r, aberrations, a);
     return a;
 }
 
