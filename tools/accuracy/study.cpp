@@ -1,5 +1,7 @@
 #include "study.h"
 
+#include "report.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -364,6 +366,19 @@ Results runStudy() {
         variant(defect, QStringLiteral("grating not nudged: band 0 stays centred"), r.defects,
                 defectPart, rules, {});
     }
+    for (const EdgeCase& c : referenceEdges())
+        r.reference.edges.push_back({c, run(c)});
+    for (const AberrationCase& c : referenceAberrations())
+        r.reference.aberrations.push_back({c, run(c)});
+    for (const DefectCase& c : referenceDefects())
+        r.reference.defects.push_back({c, run(c)});
+    const Matching methodAlone{.method = true};
+    for (const EdgeCase& c : referenceMatchedEdges())
+        r.referenceMatched.edges.push_back({c, run(c, {}, {}, {}, methodAlone)});
+    for (const AberrationCase& c : referenceMatchedAberrations())
+        r.referenceMatched.aberrations.push_back({c, run(c, {}, {}, {}, methodAlone)});
+    for (const DefectCase& c : referenceMatchedDefects())
+        r.referenceMatched.defects.push_back({c, run(c, {}, {}, {}, methodAlone)});
     done("cases in all", r.edges.size() + r.aberrations.size() + r.defects.size() +
                              r.gaussians.size() + r.otherEdges.size() + r.otherAberrations.size());
     return r;

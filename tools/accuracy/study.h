@@ -90,6 +90,14 @@ struct Results {
     // rim itself: what is left is the formula's own error.
     std::vector<EdgeRow> idealEdges;
     std::vector<Variant> variants;
+    // The reference cases the tests run again, and those whose matched error the page shows,
+    // matched on the readings alone (report.h).
+    struct References {
+        std::vector<EdgeRow> edges;
+        std::vector<AberrationRow> aberrations;
+        std::vector<DefectRow> defects;
+    };
+    References reference, referenceMatched;
 };
 
 Results runStudy();
@@ -103,7 +111,8 @@ MatchPlans matchPlans();
 // The shape a tester picks for an edge of `power` from the help's three pictures.
 double chosenPower(double power);
 
-// Writes accuracy.md into `docsFolder` and the figures and CSV files into its accuracy/ folder.
+// Writes the figures and CSV files into `docsFolder`'s accuracy/ folder, the numbers the page
+// names into accuracy-numbers.json, and accuracy.md from its template accuracy.md.in.
 void writeStudy(const Results& results, const QString& docsFolder);
 
 // The reference cases whose rows the study prints in full, one line each, so that a test can

@@ -1,0 +1,568 @@
+#include "analysis.h"
+
+#include "pagetemplate.h"
+
+#include <cmath>
+
+namespace accuracy {
+
+namespace {
+
+const QStringList kEdgeReadings = {QStringLiteral("p1"), QStringLiteral("Ko"),
+                                   QStringLiteral("sig")};
+const QStringList kAberrationReadings = {QStringLiteral("sig"), QStringLiteral("Ko")};
+const QStringList kDefectReadings = {QStringLiteral("K"), QStringLiteral("extent")};
+
+// "0.05", "1", "-0.3": a value of the sweep as part of a name.
+QString key(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+template <typename Row, typename Keep>
+Summary summaryWhere(const std::vector<Row>& rows, Keep keep) {
+    std::vector<const Outcome*> outcomes;
+    for (const Row& r : rows)
+        if (keep(r))
+            outcomes.push_back(&r.o);
+    return summarize(outcomes);
+}
+
+template <typename Row> Summary summaryOfAll(const std::vector<Row>& rows) {
+    return summaryWhere(rows, [](const Row&) { return true; });
+}
+
+template <typename Row, typename Keep>
+MatchSummary matchWhere(const std::vector<Row>& rows, Keep keep) {
+    std::vector<const Outcome*> outcomes;
+    for (const Row& r : rows)
+        if (keep(r))
+            outcomes.push_back(&r.o);
+    return summarizeMatch(outcomes);
+}
+
+template <typename Row> MatchSummary matchOfAll(const std::vector<Row>& rows) {
+    return matchWhere(rows, [](const Row&) { return true; });
+}
+
+// Estimate / truth of every readable case with the estimate multiplied by `factor(row)`.
+template <typename Row, typename Factor>
+Summary rescaled(const std::vector<Row>& rows, Factor factor) {
+    std::vector<Outcome> outcomes;
+    for (const Row& r : rows) {
+        if (!r.o.readable)
+            continue;
+        Outcome o = r.o;
+        o.estimate *= factor(r);
+        o.eyeLow = o.eyeHigh = o.estimate;
+        o.eyeEach.clear();
+        outcomes.push_back(o);
+    }
+    std::vector<const Outcome*> pointers;
+    for (const Outcome& o : outcomes)
+        pointers.push_back(&o);
+    return summarize(pointers);
+}
+
+// "no turn to see (634), band 1 turns back before the rim (340)", most frequent first.
+QString countedList(std::vector<std::pair<QString, int>> counts, const QString& quote,
+                    const QString& separator) {
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [what, count] : counts)
+        parts << QStringLiteral("%1%2%1 (%3)").arg(quote, what).arg(count);
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(separator);
+}
+
+void count(std::vector<std::pair<QString, int>>& counts, const std::string& what) {
+    const QString text = QString::fromStdString(what);
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == text; });
+    if (it == counts.end())
+        counts.push_back({text, 1});
+    else
+        ++it->second;
+}
+
+// Why the unreadable cases could not be read.
+template <typename Row> QString problemList(const std::vector<Row>& rows) {
+    std::vector<std::pair<QString, int>> counts;
+    for (const Row& r : rows)
+        if (!r.o.readable)
+            count(counts, r.o.problem);
+    return countedList(counts, QString(), QStringLiteral(", "));
+}
+
+// Why no match was found, over the readable cases where one was looked for.
+QString unmatchedList(const std::vector<const Outcome*>& outcomes) {
+    std::vector<std::pair<QString, int>> counts;
+    for (const Outcome* o : outcomes)
+        if (o->readable && o->truth != 0.0 && o->matched.tried && !o->matched.found)
+            count(counts, o->matched.why);
+    return countedList(counts, QStringLiteral("\""), QStringLiteral("; "));
+}
+
+// What the program's cut to significant digits does to the estimates: the median and the
+// smallest shown / estimate, and the share of cases that lose more than 20 % to it.
+template <typename Row> std::map<QString, double> cutOf(const std::vector<Row>& rows) {
+    std::vector<double> ratios;
+    for (const Row& r : rows)
+        if (r.o.readable && r.o.estimate != 0.0)
+            ratios.push_back(r.o.shown / r.o.estimate);
+    std::sort(ratios.begin(), ratios.end());
+    if (ratios.empty())
+        return {{QStringLiteral("median"), 1.0},
+                {QStringLiteral("smallest"), 1.0},
+                {QStringLiteral("costlier"), 0.0}};
+    const auto costlier =
+        std::count_if(ratios.begin(), ratios.end(), [](double x) { return x < 0.8; });
+    return {{QStringLiteral("median"), ratios[ratios.size() / 2]},
+            {QStringLiteral("smallest"), ratios.front()},
+            {QStringLiteral("costlier"), double(costlier) / ratios.size()}};
+}
+
+QString position(bool inside) {
+    return inside ? QStringLiteral("inside") : QStringLiteral("outside");
+}
+
+QString shapeName(double power) {
+    return power == 2.0   ? QStringLiteral("Straight")
+           : power == 3.0 ? QStringLiteral("Slight curve")
+                          : QStringLiteral("Severe curve");
+}
+
+// The analysis builds the named numbers up one summary at a time.
+class Namer {
+public:
+    explicit Namer(Analysis& a) : a_(a) {}
+
+    void number(const QString& name, double value) {
+        if (std::isfinite(value))
+            a_.numbers[name] = value;
+    }
+
+    void summary(const QString& name, const Summary& s, const QStringList& readings = {}) {
+        const std::pair<const char*, double> fields[] = {
+            {"cases", double(s.cases)},
+            {"readable", double(s.readable)},
+            {"unreadable", double(s.cases - s.readable)},
+            {"readShare", s.cases ? double(s.readable) / s.cases : 0.0},
+            {"median", s.median},
+            {"medianInverse", 1.0 / s.median},
+            {"low", s.low},
+            {"high", s.high},
+            {"medianError", s.medianError},
+            {"within", s.within},
+            {"wrongSign", s.wrongSign},
+            {"eyeSpread", s.eyeSpread},
+            {"eyeWithin", s.eyeWithin},
+            {"eyeShare", s.eyeShare},
+            {"shownWithin", s.shownWithin},
+            {"shownMedian", s.shownMedian}};
+        for (const auto& [field, value] : fields)
+            number(name + QLatin1Char('.') + QLatin1String(field), value);
+        for (qsizetype i = 0; i < readings.size() && std::size_t(i) < s.eyeEach.size(); ++i)
+            number(name + QStringLiteral(".eye.") + readings[i], s.eyeEach[std::size_t(i)]);
+    }
+
+    void match(const QString& name, const MatchSummary& m) {
+        const std::pair<const char*, double> fields[] = {{"readable", double(m.readable)},
+                                                         {"found", double(m.found)},
+                                                         {"roughMedian", m.roughMedian},
+                                                         {"roughWithin", m.roughWithin},
+                                                         {"median", m.median},
+                                                         {"low", m.low},
+                                                         {"high", m.high},
+                                                         {"within", m.within},
+                                                         {"eyeCases", double(m.eyeCases)},
+                                                         {"eyeLevels", double(m.eyeLevels)},
+                                                         {"eyeSpread", m.eyeSpread},
+                                                         {"eyeShare", m.eyeShare},
+                                                         {"roughEyeShare", m.roughEyeShare}};
+        for (const auto& [field, value] : fields)
+            number(name + QLatin1Char('.') + QLatin1String(field), value);
+    }
+
+    void plan(const QString& name, const EyeMatchPlan& p) {
+        number(name + QStringLiteral(".every"), double(p.every));
+        number(name + QStringLiteral(".levels"), double(p.levels));
+        number(name + QStringLiteral(".methodEvery"), double(p.methodEvery));
+    }
+
+    // The set-up's factors, each level as "<family>.setup.<factor>.<level>", and a table of
+    // them all.
+    template <typename Row>
+    void setup(const QString& family, const std::vector<Row>& rows, const QStringList& readings) {
+        const std::pair<QString, std::function<QString(const Row&)>> factors[] = {
+            {QStringLiteral("grating"),
+             [](const Row& r) { return QStringLiteral("grating ") + position(r.c.setup.inside); }},
+            {QStringLiteral("pairs"),
+             [](const Row& r) { return QStringLiteral("%1 line pairs").arg(r.c.setup.linePairs); }},
+            {QStringLiteral("lpi"),
+             [](const Row& r) {
+                 return QStringLiteral("%1 lines per inch").arg(r.c.setup.linesPerInch);
+             }},
+            {QStringLiteral("focal"),
+             [](const Row& r) { return QStringLiteral("f/%1 mirror").arg(r.c.setup.focalRatio); }}};
+        const std::function<QString(const Row&)> levels[] = {
+            [](const Row& r) { return position(r.c.setup.inside); },
+            [](const Row& r) { return key(r.c.setup.linePairs); },
+            [](const Row& r) { return key(r.c.setup.linesPerInch); },
+            [](const Row& r) { return key(r.c.setup.focalRatio); }};
+        SummaryTable& table = a_.summaryTables[QStringLiteral("setup.") + family];
+        table.groupHeader = QStringLiteral("set-up");
+        table.readings = readings;
+        for (std::size_t f = 0; f < 4; ++f) {
+            const std::vector<Group> labelled = groupBy<Row>(rows, factors[f].second);
+            const std::vector<Group> named = groupBy<Row>(rows, levels[f]);
+            table.groups.insert(table.groups.end(), labelled.begin(), labelled.end());
+            for (const Group& g : named)
+                summary(QStringLiteral("%1.setup.%2.%3").arg(family, factors[f].first, g.label),
+                        g.summary, readings);
+        }
+    }
+
+    void table(const QString& name, const QString& groupHeader, std::vector<Group> groups,
+               const QStringList& readings) {
+        a_.summaryTables[name] = {groupHeader, std::move(groups), readings};
+    }
+
+private:
+    Analysis& a_;
+};
+
+// The set-up, the reader's rules and the eye's errors.
+void readerNumbers(Analysis& a) {
+    Namer n(a);
+    const ReadingRules rules;
+    const EyeErrors eye;
+    n.number(QStringLiteral("mirror.diameter"), kDiameter);
+    n.number(QStringLiteral("wavelength.um"), kWavelength * 1000.0);
+    for (double lpi : {50.0, 100.0, 200.0})
+        n.number(QStringLiteral("grating.%1.period").arg(lpi), 25.4 / lpi);
+    n.number(QStringLiteral("rules.rimMargin"), rules.rimMargin);
+    n.number(QStringLiteral("rules.turnThreshold"), rules.turnThreshold);
+    n.number(QStringLiteral("rules.gratingNudges"), rules.gratingNudges);
+    n.number(QStringLiteral("rules.disturbThreshold"), rules.disturbThreshold);
+    n.number(QStringLiteral("eye.bands"), eye.bands);
+    n.number(QStringLiteral("eye.fraction"), eye.fraction);
+}
+
+// Turned edges.
+void edgeNumbers(const Results& r, Analysis& a) {
+    Namer n(a);
+    n.summary(QStringLiteral("edge"), summaryOfAll(r.edges), kEdgeReadings);
+    for (double power : {2.0, 3.0, 4.0}) {
+        const QString shape = power == 2.0   ? QStringLiteral("straight")
+                              : power == 3.0 ? QStringLiteral("slight")
+                                             : QStringLiteral("severe");
+        const auto ofPower = [=](const EdgeRow& e) { return e.c.power == power; };
+        n.summary(QStringLiteral("edge.") + shape, summaryWhere(r.edges, ofPower), kEdgeReadings);
+        n.summary(QStringLiteral("edge.ideal.") + shape, summaryWhere(r.idealEdges, ofPower),
+                  kEdgeReadings);
+        // Entered as "Straight": the estimate grows by the true power over 2.
+        std::vector<EdgeRow> rows;
+        for (const EdgeRow& e : r.edges)
+            if (ofPower(e))
+                rows.push_back(e);
+        const Summary straight = rescaled(rows, [](const EdgeRow& e) { return e.c.power / 2.0; });
+        n.summary(QStringLiteral("edge.enteredStraight.") + shape, straight);
+        a.enteredStraight.push_back({shapeName(power), straight});
+        n.match(QStringLiteral("matched.edge.") + shape, matchWhere(r.edges, ofPower));
+    }
+    for (double depth : {0.05, 0.1, 0.25, 0.5, 1.0})
+        n.summary(QStringLiteral("edge.depth.") + key(depth),
+                  summaryWhere(r.edges, [=](const EdgeRow& e) { return e.c.depth == depth; }),
+                  kEdgeReadings);
+    for (double start : {0.7, 0.8, 0.9, 0.95})
+        n.summary(QStringLiteral("edge.start.") + key(start),
+                  summaryWhere(r.edges, [=](const EdgeRow& e) { return e.c.start == start; }),
+                  kEdgeReadings);
+    n.summary(QStringLiteral("edge.shallow"),
+              summaryWhere(r.edges, [](const EdgeRow& e) { return e.c.depth <= 0.1; }),
+              kEdgeReadings);
+    n.table(QStringLiteral("edge.shape"), QStringLiteral("shape, start"),
+            groupBy<EdgeRow>(r.edges,
+                             [](const EdgeRow& e) {
+                                 return QStringLiteral("%1, %2").arg(shapeName(e.c.power),
+                                                                     fixed(e.c.start, 2));
+                             }),
+            kEdgeReadings);
+    n.table(QStringLiteral("edge.depth"), QStringLiteral("depth (waves)"),
+            groupBy<EdgeRow>(r.edges, [](const EdgeRow& e) { return fixed(e.c.depth, 2); }),
+            kEdgeReadings);
+    a.texts[QStringLiteral("edge.problems")] = problemList(r.edges);
+}
+
+// Spherical aberration.
+void aberrationNumbers(const Results& r, const std::vector<AberrationRow>& aberrations,
+                       Analysis& a) {
+    Namer n(a);
+    std::vector<AberrationRow> spheres;
+    for (const AberrationRow& row : r.aberrations)
+        if (row.c.conic == 0.0)
+            spheres.push_back(row);
+    n.summary(QStringLiteral("sa"), summaryOfAll(aberrations), kAberrationReadings);
+    n.summary(QStringLiteral("sa.many"),
+              summaryWhere(aberrations,
+                           [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; }),
+              kAberrationReadings);
+    // The first-order shortfall (2 sig)² put back.
+    n.summary(QStringLiteral("sa.corrected"), rescaled(aberrations, [](const AberrationRow& a) {
+                  const double sig = a.o.readings[0];
+                  return 1.0 / (1.0 - 4.0 * sig * sig);
+              }));
+    int spheresSeen = 0;
+    for (const AberrationRow& s : spheres)
+        spheresSeen += s.o.readable;
+    n.number(QStringLiteral("sa.spheres.cases"), double(spheres.size()));
+    n.number(QStringLiteral("sa.spheres.seen"), spheresSeen);
+    // The spread of the median over conics and over focal ratios, at one number of bands, so
+    // that which cases can be read does not mix in.
+    const auto medianRange = [&](const QString& name, const std::vector<Group>& groups) {
+        double low = INFINITY, high = -INFINITY;
+        for (const Group& g : groups) {
+            if (g.summary.readable == 0)
+                continue;
+            low = std::min(low, g.summary.median);
+            high = std::max(high, g.summary.median);
+        }
+        n.number(name + QStringLiteral(".low"), low);
+        n.number(name + QStringLiteral(".high"), high);
+    };
+    medianRange(QStringLiteral("sa.byConic"),
+                groupBy<AberrationRow>(aberrations, [](const AberrationRow& a) {
+                    return a.c.setup.linePairs == 6.0 ? fixed(a.c.conic, 2) : QString();
+                }));
+    medianRange(QStringLiteral("sa.byFocalRatio"),
+                groupBy<AberrationRow>(aberrations, [](const AberrationRow& a) {
+                    return a.c.setup.linePairs == 6.0 ? QString::number(a.c.setup.focalRatio)
+                                                      : QString();
+                }));
+    n.table(QStringLiteral("sa.pairs"), QStringLiteral("line pairs, grating"),
+            groupBy<AberrationRow>(aberrations,
+                                   [](const AberrationRow& a) {
+                                       return QStringLiteral("%1, %2")
+                                           .arg(a.c.setup.linePairs)
+                                           .arg(position(a.c.setup.inside));
+                                   }),
+            kAberrationReadings);
+    n.table(QStringLiteral("sa.conic"), QStringLiteral("conic"),
+            groupBy<AberrationRow>(aberrations,
+                                   [](const AberrationRow& a) { return fixed(a.c.conic, 2); }),
+            kAberrationReadings);
+    a.texts[QStringLiteral("sa.problems")] = problemList(aberrations);
+}
+
+// Isolated hills and hollows, and the Gaussian bumps.
+void defectNumbers(const Results& r, Analysis& a) {
+    Namer n(a);
+    n.summary(QStringLiteral("defect"), summaryOfAll(r.defects), kDefectReadings);
+    n.summary(QStringLiteral("defect.bend"),
+              summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; }),
+              kDefectReadings);
+    n.summary(QStringLiteral("defect.fold"),
+              summaryWhere(r.defects, [](const DefectRow& d) { return d.o.folded; }),
+              kDefectReadings);
+    n.summary(QStringLiteral("defect.wideBend"),
+              summaryWhere(r.defects,
+                           [](const DefectRow& d) {
+                               return !d.o.folded && d.c.width >= 0.2 &&
+                                      std::abs(d.c.height) >= 0.25;
+                           }),
+              kDefectReadings);
+    for (const Variant& v : r.variants)
+        if (v.rule.startsWith(QStringLiteral("true width")))
+            n.summary(QStringLiteral("defect.givenWidth"), v.summary);
+    int foldedCount = 0;
+    for (const DefectRow& d : r.defects)
+        foldedCount += d.o.readable && d.o.folded;
+    n.number(QStringLiteral("defect.foldedCount"), foldedCount);
+    // The share of the readable defects whose bands fold, by set-up and by size.
+    const auto foldedShare = [&](const QString& name, auto keep) {
+        int readable = 0, folded = 0;
+        for (const DefectRow& d : r.defects) {
+            if (d.o.readable && keep(d)) {
+                ++readable;
+                folded += d.o.folded;
+            }
+        }
+        n.number(name, readable ? double(folded) / readable : 0.0);
+    };
+    for (double pairs : {6.0, 10.0, 15.0, 20.0})
+        foldedShare(QStringLiteral("defect.folded.pairs.") + key(pairs),
+                    [=](const DefectRow& d) { return d.c.setup.linePairs == pairs; });
+    for (double lpi : {50.0, 100.0, 200.0})
+        foldedShare(QStringLiteral("defect.folded.lpi.") + key(lpi),
+                    [=](const DefectRow& d) { return d.c.setup.linesPerInch == lpi; });
+    for (double width : {0.05, 0.1, 0.2, 0.3})
+        foldedShare(QStringLiteral("defect.folded.width.") + key(width),
+                    [=](const DefectRow& d) { return d.c.width == width; });
+    for (double height : {0.05, 0.1, 0.25, 0.5, 1.0})
+        foldedShare(QStringLiteral("defect.folded.height.") + key(height),
+                    [=](const DefectRow& d) { return std::abs(d.c.height) == height; });
+    n.summary(QStringLiteral("gaussian"), summaryOfAll(r.gaussians), kDefectReadings);
+    n.table(QStringLiteral("defect.size"), QStringLiteral("width, height"),
+            groupBy<DefectRow>(r.defects,
+                               [](const DefectRow& d) {
+                                   return QStringLiteral("%1, %2").arg(
+                                       fixed(d.c.width, 2), fixed(std::abs(d.c.height), 2));
+                               }),
+            kDefectReadings);
+    n.table(QStringLiteral("defect.bands"), QStringLiteral("bands"),
+            groupBy<DefectRow>(r.defects,
+                               [](const DefectRow& d) {
+                                   if (!d.o.readable)
+                                       return QStringLiteral("(unreadable)");
+                                   return d.o.folded ? QStringLiteral("fold")
+                                                     : QStringLiteral("bend without folding");
+                               }),
+            kDefectReadings);
+    n.table(QStringLiteral("gaussian.width"), QStringLiteral("Gaussian, 1/e width"),
+            groupBy<DefectRow>(r.gaussians, [](const DefectRow& d) { return fixed(d.c.width, 2); }),
+            kDefectReadings);
+    a.texts[QStringLiteral("defect.problems")] = problemList(r.defects);
+}
+
+// The three families side by side: the short table, the set-up, the program's cut and the reading
+// rules.
+void familyNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
+    n.table(QStringLiteral("short"), QStringLiteral("estimate"),
+            {{QStringLiteral("Turned edge"), summaryOfAll(r.edges)},
+             {QStringLiteral("Spherical aberration"), summaryOfAll(aberrations)},
+             {QStringLiteral("Isolated hill or hollow"), summaryOfAll(r.defects)}},
+            {});
+    n.setup(QStringLiteral("edge"), r.edges, kEdgeReadings);
+    n.setup(QStringLiteral("sa"), aberrations, kAberrationReadings);
+    n.setup(QStringLiteral("defect"), r.defects, kDefectReadings);
+    for (const auto& [family, cut] : {std::pair{QStringLiteral("edge"), cutOf(r.edges)},
+                                      std::pair{QStringLiteral("sa"), cutOf(aberrations)},
+                                      std::pair{QStringLiteral("defect"), cutOf(r.defects)}})
+        for (const auto& [field, value] : cut)
+            n.number(QStringLiteral("%1.cut.%2").arg(family, field), value);
+    std::vector<Group> variants;
+    for (const Variant& v : r.variants)
+        variants.push_back({v.family + QStringLiteral(": ") + v.rule, v.summary});
+    n.table(QStringLiteral("rules"), QStringLiteral("rule"), variants, {});
+}
+
+// The matched error, inside the families and outside them.
+void matchedNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
+    const MatchSummary mEdge = matchOfAll(r.edges), mSa = matchOfAll(aberrations),
+                       mSa3 = matchWhere(
+                           aberrations,
+                           [](const AberrationRow&a) { return a.c.setup.linePairs == 3.0; }),
+                       mDefect = matchOfAll(r.defects),
+                       mBend = matchWhere(r.defects, [](const DefectRow&d) { return !d.o.folded; }),
+                       mFold = matchWhere(r.defects, [](const DefectRow&d) { return d.o.folded; });
+    std::vector<const Outcome*> inside, outside;
+    for (const EdgeRow& e : r.edges)
+        inside.push_back(&e.o);
+    for (const AberrationRow& row : aberrations)
+        inside.push_back(&row.o);
+    for (const DefectRow& d : r.defects)
+        inside.push_back(&d.o);
+    for (const EdgeRow& e : r.otherEdges)
+        outside.push_back(&e.o);
+    for (const DefectRow& d : r.gaussians)
+        outside.push_back(&d.o);
+    for (const AberrationRow& row : r.otherAberrations)
+        outside.push_back(&row.o);
+    const MatchSummary mInside = summarizeMatch(inside), mOutside = summarizeMatch(outside),
+                       mGaussian = matchOfAll(r.gaussians);
+    n.match(QStringLiteral("matched.edge"), mEdge);
+    n.match(QStringLiteral("matched.sa"), mSa);
+    n.match(QStringLiteral("matched.defect"), mDefect);
+    n.match(QStringLiteral("matched.inside"), mInside);
+    n.match(QStringLiteral("matched.outside"), mOutside);
+    n.match(QStringLiteral("matched.otherEdge"), matchOfAll(r.otherEdges));
+    n.match(QStringLiteral("matched.gaussian"), mGaussian);
+    n.match(QStringLiteral("matched.sixth"), matchOfAll(r.otherAberrations));
+    n.summary(QStringLiteral("otherEdge"), summaryOfAll(r.otherEdges), kEdgeReadings);
+    n.summary(QStringLiteral("sixth"), summaryOfAll(r.otherAberrations), kAberrationReadings);
+    a.texts[QStringLiteral("matched.inside.unmatched")] = unmatchedList(inside);
+    a.texts[QStringLiteral("matched.outside.unmatched")] = unmatchedList(outside);
+    a.matchTables[QStringLiteral("matched.inside")] = {
+        QStringLiteral("surfaces"),
+        {{QStringLiteral("Turned edge, \"Straight\""),
+          matchWhere(r.edges, [](const EdgeRow& e) { return e.c.power == 2.0; })},
+         {QStringLiteral("Turned edge, \"Slight curve\""),
+          matchWhere(r.edges, [](const EdgeRow& e) { return e.c.power == 3.0; })},
+         {QStringLiteral("Turned edge, \"Severe curve\""),
+          matchWhere(r.edges, [](const EdgeRow& e) { return e.c.power == 4.0; })},
+         {QStringLiteral("Spherical aberration"), mSa},
+         {QStringLiteral("Spherical aberration, 3 line pairs"), mSa3},
+         {QStringLiteral("Isolated defect, bands bend"), mBend},
+         {QStringLiteral("Isolated defect, bands fold"), mFold},
+         {QStringLiteral("all three families"), mInside}}};
+    MatchTable& outsideTable = a.matchTables[QStringLiteral("matched.outside")];
+    outsideTable.groupHeader = QStringLiteral("surfaces");
+    for (double power : {1.5, 2.5, 5.0})
+        outsideTable.groups.push_back(
+            {QStringLiteral("power %1, entered as \"%2\"")
+                 .arg(QString::number(power, 'g', 3), shapeName(chosenPower(power))),
+             matchWhere(r.otherEdges, [=](const EdgeRow& e) { return e.c.power == power; })});
+    outsideTable.groups.push_back(
+        {QStringLiteral("Gaussian hill or hollow as a cos² defect"), mGaussian});
+    for (double sixth : {0.3, -0.3})
+        outsideTable.groups.push_back(
+            {QStringLiteral("conic with r⁶ %1 30%")
+                 .arg(sixth > 0.0 ? QStringLiteral("adding") : QStringLiteral("taking")),
+             matchWhere(r.otherAberrations,
+                        [=](const AberrationRow& a) { return a.c.sixth == sixth; })});
+    outsideTable.groups.push_back({QStringLiteral("all outside"), mOutside});
+    const MatchPlans plans = matchPlans();
+    n.plan(QStringLiteral("plan.edges"), plans.edges);
+    n.plan(QStringLiteral("plan.aberrations"), plans.aberrations);
+    n.plan(QStringLiteral("plan.defects"), plans.defects);
+    n.plan(QStringLiteral("plan.gaussians"), plans.gaussians);
+    n.plan(QStringLiteral("plan.otherEdges"), plans.otherEdges);
+    n.plan(QStringLiteral("plan.otherAberrations"), plans.otherAberrations);
+}
+
+// The closing note's headline rows.
+void closingNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
+    Namer n(a);
+    std::vector<Summary> byPower;
+    for (double power : {2.0, 3.0, 4.0})
+        byPower.push_back(
+            summaryWhere(r.edges, [=](const EdgeRow& e) { return e.c.power == power; }));
+    const Summary saMany = summaryWhere(
+        aberrations, [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; });
+    const Summary bend = summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; });
+    a.headline = {{QStringLiteral("Turned edge, \"Straight\""), byPower[0]},
+                  {QStringLiteral("Turned edge, \"Slight curve\""), byPower[1]},
+                  {QStringLiteral("Turned edge, \"Severe curve\""), byPower[2]},
+                  {QStringLiteral("Spherical aberration, 3 line pairs"),
+                   summaryWhere(aberrations,
+                                [](const AberrationRow& a) { return a.c.setup.linePairs == 3.0; })},
+                  {QStringLiteral("Spherical aberration, 6 or more"), saMany},
+                  {QStringLiteral("Isolated defect, bands bend"), bend},
+                  {QStringLiteral("Isolated defect, bands fold"),
+                   summaryWhere(r.defects, [](const DefectRow& d) { return d.o.folded; })}};
+    n.number(QStringLiteral("headline.bestEyeShare"),
+             std::max({byPower[0].eyeShare, saMany.eyeShare, bend.eyeShare}));
+}
+
+} // namespace
+
+Analysis analyse(const Results& r) {
+    // The conics apart from the spheres, whose truth is zero.
+    std::vector<AberrationRow> aberrations;
+    for (const AberrationRow& row : r.aberrations)
+        if (row.c.conic != 0.0)
+            aberrations.push_back(row);
+    Analysis a;
+    readerNumbers(a);
+    edgeNumbers(r, a);
+    aberrationNumbers(r, aberrations, a);
+    defectNumbers(r, a);
+    familyNumbers(r, aberrations, a);
+    matchedNumbers(r, aberrations, a);
+    closingNumbers(r, aberrations, a);
+    return a;
+}
+
+} // namespace accuracy
