@@ -563,9 +563,8 @@ void CheckTest::helpOpensFromItsQuestionMark() {
     for (const char* topic :
          {"THE ESTIMATE", "THE MATCH", "slider", "matched", "Diffraction", "size of the mirror"})
         QVERIFY2(text.contains(QLatin1String(topic)), topic);
-    const QFontMetrics metrics(box->font());
     for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) < box->viewport()->width(), qPrintable(line));
+        QVERIFY2(widestAdvance(box->font(), line) < box->viewport()->width(), qPrintable(line));
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
 }
