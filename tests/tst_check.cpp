@@ -20,8 +20,6 @@
 #include <QThreadPool>
 #include <QWindow>
 
-#include <unistd.h>
-
 using namespace fixture;
 using namespace estimate;
 
@@ -690,8 +688,17 @@ void CheckTest::refusesBadFiles() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
     const bool locked = name == QStringLiteral("locked.png");
-    if (locked && geteuid() == 0)
-        QSKIP("the superuser reads every file");
+    if (locked) {
+        QTemporaryDir folder;
+        const QString probe = folder.filePath(QStringLiteral("probe"));
+        QFile file(probe);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::setPermissions(probe, {}));
+        if (file.open(QIODevice::ReadOnly))
+            QSKIP("a file stays readable: the superuser reads every file, and Windows has no "
+                  "read permission to take away");
+    }
     Photographs files;
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
