@@ -7,6 +7,8 @@
 # tests under Wine on Qt's offscreen platform, and makes in build-windows/:
 #     kestrovas-<version>-windows-x64.zip        the portable program, unpacked and run anywhere
 #     kestrovas-<version>-windows-x64-setup.exe  an installer for the current user alone
+# The installer is then tried under Wine, installed and uninstalled in a Wine prefix of its own
+# (scripts/check-windows-installer.sh).
 #
 # The first run builds Qt, which takes long (see README.md); later runs reuse the cache,
 # ${XDG_CACHE_HOME:-~/.cache}/kestrovas/qt-<Qt version>-mingw64. An interrupted Qt build goes on
@@ -17,10 +19,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 out="$repo/build-windows"
 triplet=x86_64-w64-mingw32
 
-# The compilers and their runtime, Wine for the tests, NSIS for the installer, and dpkg-dev,
-# with which apt-get source unpacks Qt's source and applies Debian's patches.
+# The compilers and their runtime, Wine for the tests, NSIS for the installer, an X server
+# (xvfb) and xwininfo (x11-utils) to see the installed program's window, and dpkg-dev, with
+# which apt-get source unpacks Qt's source and applies Debian's patches.
 install_missing "${build_packages[@]}" qt6-base-dev-tools ninja-build dpkg-dev mingw-w64 \
-    wine wine64 fonts-wine nsis zip
+    wine wine64 fonts-wine nsis zip xvfb x11-utils
 
 debian_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${debian_qt_version#*:}
@@ -313,7 +316,7 @@ rm -f "$out/$name.zip"
 # ---------------------------------------------------------------------------------------------
 # The installer: NSIS, for the current user (no administrator rights), into
 # %LOCALAPPDATA%\Programs\Kestrovas, with a Start-menu entry and an uninstaller that removes
-# exactly the files it installed.
+# exactly the files it installed. It is then tried under Wine (check-windows-installer.sh).
 
 files_list="$out/installer-files.nsh"
 {
@@ -327,11 +330,22 @@ makensis -V2 -NOCD \
     -DOUT_FILE="$out/$name-setup.exe" \
     "$repo/desktop/kestrovas.nsi"
 
+# The installer tried under Wine: installed, the installed program started, uninstalled.
+start=$(date +%s)
+installer_passed=1
+bash "$repo/scripts/check-windows-installer.sh" "$out/$name-setup.exe" || installer_passed=0
+echo "Installer tried in $(seconds_since "$start")."
+
 echo
 echo "Made in $out:"
 ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1048576}' |
     sed "s|$out/||"
 if [ "$tests_passed" = 0 ]; then
     echo "Some tests failed under Wine (above); the packages are made but not to be shipped." >&2
+fi
+if [ "$installer_passed" = 0 ]; then
+    echo "The installer failed its trial under Wine (above); the packages are not to be shipped." >&2
+fi
+if [ "$tests_passed" = 0 ] || [ "$installer_passed" = 0 ]; then
     exit 1
 fi
