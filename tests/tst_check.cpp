@@ -694,7 +694,7 @@ void CheckTest::refusesBadFiles() {
         QFile file(probe);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QVERIFY(QFile::setPermissions(probe, {}));
+        QVERIFY(QFile::setPermissions(probe, QFileDevice::WriteOwner));
         if (file.open(QIODevice::ReadOnly))
             QSKIP("a file stays readable: the superuser reads every file, and Windows has no "
                   "read permission to take away");
@@ -713,7 +713,7 @@ void CheckTest::refusesBadFiles() {
         if (!contents.isNull())
             path = files.write(file, contents);
         if (locked)
-            QVERIFY(QFile::setPermissions(path, {}));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         dropAndWait(path);
         const QString said = check->PhotoLabel->text();
         QVERIFY2(said.startsWith(file + ' ') && said.contains(reason), qPrintable(said));
