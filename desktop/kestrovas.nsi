@@ -7,13 +7,21 @@
 ; %LOCALAPPDATA%\Programs\Kestrovas, adds a Start-menu entry with the program's icon and lists
 ; the program under the installed apps, from where the uninstaller removes it. /S installs and
 ; uninstalls silently; /D=folder, last on the command line, installs elsewhere.
+;
+; A first installation also notes what it had to make around its own: the folders above the
+; program's folder that were missing (%LOCALAPPDATA%\Programs on a new account) and the list of
+; installed apps, when the user had none yet. The uninstaller removes those again, as far as
+; nothing else has come into them.
 
 ; A 64-bit installer for a 64-bit program: it then also runs where no 32-bit layer is installed.
 Target amd64-unicode
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
 !include "MUI2.nsh"
 
 !define NAME "Kestrovas"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrovas"
+!define INSTALLED_APPS_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${INSTALLED_APPS_KEY}\Kestrovas"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUT_FILE}"
@@ -40,8 +48,40 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; What a first installation makes around its own folder and key: $0 the highest of the missing
+; folders above $INSTDIR (empty if none was missing), $1 1 if the list of installed apps is new.
+Function NoteWhatIsMissing
+    StrCpy $0 ""
+    StrCpy $2 "$INSTDIR"
+    ${Do}
+        ${GetParent} "$2" $2
+        ${If} $2 == ""
+        ${OrIf} ${FileExists} "$2\*.*"
+            ${Break}
+        ${EndIf}
+        StrCpy $0 "$2"
+    ${Loop}
+    ClearErrors
+    EnumRegKey $2 HKCU "${INSTALLED_APPS_KEY}" 0
+    ${If} ${Errors}
+        StrCpy $1 1
+    ${Else}
+        StrCpy $1 0
+    ${EndIf}
+FunctionEnd
+
 Section "Install"
     SetShellVarContext current
+    ; An installation over an earlier one keeps the earlier one's notes.
+    ClearErrors
+    ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} ${Errors}
+        Call NoteWhatIsMissing
+    ${Else}
+        ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+        ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" "MadeList"
+    ${EndIf}
+
     SetOutPath "$INSTDIR"
     File /r "${APP_DIR}\*"
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -55,13 +95,39 @@ Section "Install"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ${If} $0 != ""
+        WriteRegStr HKCU "${UNINSTALL_KEY}" "MadeFolder" "$0"
+    ${EndIf}
+    ${If} $1 == 1
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "MadeList" 1
+    ${EndIf}
 SectionEnd
 
 Section "Uninstall"
     SetShellVarContext current
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "MadeFolder"
+    ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" "MadeList"
     Delete "$SMPROGRAMS\${NAME}.lnk"
     !include "${UNINSTALL_LIST}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    ; The folders the first installation made above the program's folder, each only if empty.
+    ${If} $0 != ""
+        StrCpy $2 "$INSTDIR"
+        ${Do}
+            ${GetParent} "$2" $2
+            ${If} $2 == ""
+                ${Break}
+            ${EndIf}
+            ClearErrors
+            RMDir "$2"
+            ${If} ${Errors} ; not empty, and then neither is any folder above it
+                ${Break}
+            ${EndIf}
+        ${LoopUntil} $2 == $0
+    ${EndIf}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ${If} $1 == 1
+        DeleteRegKey /ifempty HKCU "${INSTALLED_APPS_KEY}"
+    ${EndIf}
 SectionEnd

@@ -73,9 +73,10 @@ Result<QImage> load(const QString& path) {
         return refused(name, QStringLiteral("is a folder, not a picture"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString why = file.error() == QFileDevice::PermissionsError
-                                ? QStringLiteral("you have no permission to read it")
-                                : file.errorString();
+        // Qt reports a file the user may not read as any failed opening, in the system's
+        // words; the file's permissions tell which it was.
+        const QString why = !info.isReadable() ? QStringLiteral("you have no permission to read it")
+                                               : file.errorString();
         return refused(name, QStringLiteral("cannot be read: ") + why);
     }
     if (file.size() == 0)

@@ -7,6 +7,8 @@
 # tests under Wine on Qt's offscreen platform, and makes in build-windows/:
 #     kestrovas-<version>-windows-x64.zip        the portable program, unpacked and run anywhere
 #     kestrovas-<version>-windows-x64-setup.exe  an installer for the current user alone
+# The installer is then tried under Wine, installed and uninstalled in a Wine prefix of its own
+# (scripts/check-windows-installer.sh).
 #
 # The first run builds Qt, which takes long (see README.md); later runs reuse the cache,
 # ${XDG_CACHE_HOME:-~/.cache}/kestrovas/qt-<Qt version>-mingw64. An interrupted Qt build goes on
@@ -17,10 +19,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 out="$repo/build-windows"
 triplet=x86_64-w64-mingw32
 
-# The compilers and their runtime, Wine for the tests, NSIS for the installer, and dpkg-dev,
-# with which apt-get source unpacks Qt's source and applies Debian's patches.
+# The compilers and their runtime, Wine for the tests, NSIS for the installer, an X server
+# (xvfb) and xwininfo (x11-utils) to see the installed program's window, and dpkg-dev, with
+# which apt-get source unpacks Qt's source and applies Debian's patches.
 install_missing "${build_packages[@]}" qt6-base-dev-tools ninja-build dpkg-dev mingw-w64 \
-    wine wine64 fonts-wine nsis zip
+    wine wine64 fonts-wine nsis zip xvfb x11-utils
 
 debian_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${debian_qt_version#*:}
@@ -130,7 +133,8 @@ fetch_qt_source() { # unpacks Debian's qt6-base source into $cache/source
 }
 
 # ---------------------------------------------------------------------------------------------
-# Qt for Windows: shared libraries, Qt's own copies of zlib, libpng, pcre2, harfbuzz and md4c.
+# Qt for Windows: shared libraries, Qt's own copies of zlib, libpng, libjpeg (the photographs the
+# check window opens are mostly JPEG), pcre2, harfbuzz and md4c.
 # The Windows platform draws text with DirectWrite; Qt's own FreeType is built only because the
 # offscreen platform, on which the tests run, draws with it. Left out what the program does not use. Two features stay as they
 # must: tablet events are off, because the repacked source has no wintab.h, and direct2d stays
@@ -140,7 +144,7 @@ qt_features=(
     -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
     -DFEATURE_fontconfig=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_tabletevent=OFF -DFEATURE_accessibility=ON
+    -DFEATURE_jpeg=ON -DFEATURE_system_jpeg=OFF -DFEATURE_tabletevent=OFF -DFEATURE_accessibility=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
 )
@@ -257,7 +261,8 @@ echo "Tests run in $(seconds_since "$start")."
 # ---------------------------------------------------------------------------------------------
 # The program's folder: what `cmake --install` puts in bin/, the DLLs it loads, found by
 # following the DLL names in each file from the program on (no Windows deployment tool comes
-# with a Qt built on Linux), Qt's Windows platform and style plugins, and the licences.
+# with a Qt built on Linux), Qt's Windows platform and style plugins, its picture-format plugins
+# (JPEG, GIF and ICO, for the photographs), and the licences.
 
 version=$(sed -n 's/^project(Kestrovas VERSION \([^ ]*\) .*/\1/p' "$repo/CMakeLists.txt")
 name="kestrovas-$version-windows-x64"
@@ -265,14 +270,15 @@ app="$out/Kestrovas"
 rm -rf "$app" "$out/install"
 cmake --install "$windows_build" --prefix "$out/install" >/dev/null
 cp -r "$out/install/bin" "$app"
-mkdir -p "$app/platforms" "$app/styles"
+mkdir -p "$app/platforms" "$app/styles" "$app/imageformats"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$app/styles/"
+cp "$qt_prefix/plugins/imageformats/"q{jpeg,gif,ico}.dll "$app/imageformats/"
 
 dll_names() { # the DLLs a Windows program or DLL loads
     "$triplet-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'
 }
-pending=("$app/kestrovas.exe" "$app"/platforms/*.dll "$app"/styles/*.dll)
+pending=("$app/kestrovas.exe" "$app"/platforms/*.dll "$app"/styles/*.dll "$app"/imageformats/*.dll)
 while [ ${#pending[@]} -gt 0 ]; do
     file=${pending[0]}
     pending=("${pending[@]:1}")
@@ -298,10 +304,13 @@ Kestrovas $version for Windows
 
 kestrovas.exe is licensed under the GNU General Public License, version 3 or later
 (GPL-3.0.txt, kestrovas-copyright.txt).
-Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in platforms\\ and styles\\ are Qt $qt_version,
-licensed under the GNU Lesser General Public License, version 3 (LGPL-3.0-only.txt; Qt's
-other licence texts and debian-copyright.txt, which names the parts Qt bundles, are here too).
-The source of this Qt is Debian's qt6-base $debian_qt_version.
+Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins in platforms\\, styles\\ and imageformats\\
+are Qt $qt_version, licensed under the GNU Lesser General Public License, version 3
+(LGPL-3.0-only.txt; Qt's other licence texts and debian-copyright.txt, which names the parts Qt
+bundles, are here too). The source of this Qt is Debian's qt6-base $debian_qt_version.
+imageformats\\qjpeg.dll contains the libjpeg-turbo that Qt bundles, under the IJG, BSD-3-Clause
+and zlib licences (in debian-copyright.txt, at src/3rdparty/libjpeg): this software is based in
+part on the work of the Independent JPEG Group.
 libstdc++-6.dll and libgcc_s_seh-1.dll are the GCC runtime, under the GPL version 3 with the
 GCC Runtime Library Exception; libwinpthread-1.dll is MinGW-w64's winpthreads, under an MIT-style
 licence (the two mingw-w64 files).
@@ -313,7 +322,7 @@ rm -f "$out/$name.zip"
 # ---------------------------------------------------------------------------------------------
 # The installer: NSIS, for the current user (no administrator rights), into
 # %LOCALAPPDATA%\Programs\Kestrovas, with a Start-menu entry and an uninstaller that removes
-# exactly the files it installed.
+# exactly the files it installed. It is then tried under Wine (check-windows-installer.sh).
 
 files_list="$out/installer-files.nsh"
 {
@@ -327,11 +336,22 @@ makensis -V2 -NOCD \
     -DOUT_FILE="$out/$name-setup.exe" \
     "$repo/desktop/kestrovas.nsi"
 
+# The installer tried under Wine: installed, the installed program started, uninstalled.
+start=$(date +%s)
+installer_passed=1
+bash "$repo/scripts/check-windows-installer.sh" "$out/$name-setup.exe" || installer_passed=0
+echo "Installer tried in $(seconds_since "$start")."
+
 echo
 echo "Made in $out:"
 ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1048576}' |
     sed "s|$out/||"
 if [ "$tests_passed" = 0 ]; then
     echo "Some tests failed under Wine (above); the packages are made but not to be shipped." >&2
+fi
+if [ "$installer_passed" = 0 ]; then
+    echo "The installer failed its trial under Wine (above); the packages are not to be shipped." >&2
+fi
+if [ "$tests_passed" = 0 ] || [ "$installer_passed" = 0 ]; then
     exit 1
 fi

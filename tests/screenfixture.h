@@ -24,6 +24,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace fixture {
@@ -97,6 +98,23 @@ struct ErrorBox {
     QString spoken;    // what a screen reader is told of the message
     bool fits = false; // every line of the message it draws lies within it
 };
+
+// How wide a line of text is in a font, whichever way the system rounds the
+// letters' advances: the widest of the default, the unhinted (fractional
+// advances) and the fully hinted (whole pixels). Hinted text, as Windows draws
+// it at the usual scale and as Linux desktops set to full hinting do, rounds
+// each advance on its own: at 11 px Liberation Sans has a 3.66 px dash
+// unhinted and a 4 px one hinted, which over a rule of dashes adds up.
+inline int widestAdvance(const QFont& font, const QString& line) {
+    int widest = 0;
+    for (const auto hinting :
+         {QFont::PreferDefaultHinting, QFont::PreferNoHinting, QFont::PreferFullHinting}) {
+        QFont rounded(font);
+        rounded.setHintingPreference(hinting);
+        widest = std::max(widest, QFontMetrics(rounded).horizontalAdvance(line));
+    }
+    return widest;
+}
 
 // The message's label draws a line no wider than itself, and lies within
 // the box. A label that draws through a text document is measured line by

@@ -52,12 +52,11 @@ QString spaces(int count) {
 // framed by dashes may be cut at the list's right edge.
 void everyLineFits(QWidget* page) {
     for (auto* list : page->findChildren<platform::LineList*>()) {
-        const QFontMetrics metrics(list->font());
         const int usable = list->viewport()->width() -
                            2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
         for (const QString& line : linesOf(list))
             QVERIFY2(line.contains(QStringLiteral("-----")) ||
-                         metrics.horizontalAdvance(line) <= usable,
+                         widestAdvance(list->font(), line) <= usable,
                      qPrintable(list->objectName() + ": " + line));
     }
 }

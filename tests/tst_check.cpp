@@ -22,8 +22,6 @@
 #include <QThreadPool>
 #include <QWindow>
 
-#include <unistd.h>
-
 using namespace fixture;
 using namespace estimate;
 
@@ -644,9 +642,8 @@ void CheckTest::helpOpensFromItsQuestionMark() {
     for (const char* topic :
          {"THE ESTIMATE", "THE MATCH", "slider", "matched", "Diffraction", "size of the mirror"})
         QVERIFY2(text.contains(QLatin1String(topic)), topic);
-    const QFontMetrics metrics(box->font());
     for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) < box->viewport()->width(), qPrintable(line));
+        QVERIFY2(widestAdvance(box->font(), line) < box->viewport()->width(), qPrintable(line));
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
 }
@@ -774,8 +771,17 @@ void CheckTest::refusesBadFiles() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, reason);
     const bool locked = name == QStringLiteral("locked.png");
-    if (locked && geteuid() == 0)
-        QSKIP("the superuser reads every file");
+    if (locked) {
+        QTemporaryDir folder;
+        const QString probe = folder.filePath(QStringLiteral("probe"));
+        QFile file(probe);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::setPermissions(probe, QFileDevice::WriteOwner));
+        if (file.open(QIODevice::ReadOnly))
+            QSKIP("a file stays readable: the superuser reads every file, and Windows has no "
+                  "read permission to take away");
+    }
     Photographs files;
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
@@ -790,7 +796,7 @@ void CheckTest::refusesBadFiles() {
         if (!contents.isNull())
             path = files.write(file, contents);
         if (locked)
-            QVERIFY(QFile::setPermissions(path, {}));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         dropAndWait(path);
         const QString said = check->PhotoLabel->text();
         QVERIFY2(said.startsWith(file + ' ') && said.contains(reason), qPrintable(said));

@@ -151,7 +151,7 @@ void HelpScreensTest::screens_data() {
         heading(0, 36, 3, "RONCHI BAND EDGE SHAPE", 4, 39), "_H_t_t_tt_t_t_tttt_ttt_tt_{7}", true);
     row("TKestrovaEdgeDirectionHelpForm", "Kestrova Edge Direction Help", {192, 23, 696, 564},
         {{{56, 8, 353, 177}, {350, 175}}, {{456, 8, 177, 177}, {176, 170}}}, {16, 192, 657, 297},
-        21, heading(37, 39, 4, "DIRECTION OF TURN OF EDGE FRINGES", 4, 36), "_H__t_tt_tt_t_t_tt___",
+        21, heading(0, 39, 4, "DIRECTION OF TURN OF EDGE FRINGES", 4, 36), "_H__t_tt_tt_t_t_tt___",
         false);
     row("TKestrovaGoodFractionHelpForm", "Ronchi Turned Edge Good Fraction Help",
         {192, 27, 696, 649}, {{{192, 0, 289, 345}, {285, 346}}}, {8, 352, 673, 265}, 20,
@@ -229,7 +229,7 @@ void HelpScreensTest::screens() {
              qPrintable(letters));
 
     // Shown, only the list takes the focus; it scrolls only when the lines do not fit,
-    // and no line is wider than the list can show.
+    // and no line is wider than the list can show, however the font's advances are rounded.
     form->showScreen();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(form->isMaximized());
@@ -240,11 +240,14 @@ void HelpScreensTest::screens() {
                      child->parentWidget() == box,
                  qPrintable(child->objectName()));
     QVERIFY(box->focusPolicy() != Qt::NoFocus);
-    const QFontMetrics metrics(box->font());
     const int usable =
         box->viewport()->width() - 2 * box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
     for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) <= usable, qPrintable(line));
+        QVERIFY2(widestAdvance(box->font(), line) <= usable,
+                 qPrintable(QStringLiteral("%1 px wide in %2 px: %3")
+                                .arg(widestAdvance(box->font(), line))
+                                .arg(usable)
+                                .arg(line)));
 }
 
 void HelpScreensTest::spacingTable() {

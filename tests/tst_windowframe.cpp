@@ -82,11 +82,11 @@ xcb_atom_t atomNamed(const char* name) {
     std::free(reply);
     return atom;
 }
-#endif
 
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+#endif
 
 } // namespace
 

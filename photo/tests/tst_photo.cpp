@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -294,8 +292,6 @@ void TestPhoto::opensOrRefuses() {
     QFETCH(Kind, kind);
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
-    if (kind == Kind::Unreadable && geteuid() == 0)
-        QSKIP("the superuser reads every file");
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
     if (kind == Kind::Folder)
@@ -305,8 +301,12 @@ void TestPhoto::opensOrRefuses() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(contents), contents.size());
     }
-    if (kind == Kind::Unreadable)
+    if (kind == Kind::Unreadable) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile(path).open(QIODevice::ReadOnly))
+            QSKIP("the file stays readable: the superuser reads every file, and Windows has no "
+                  "read permission to take away");
+    }
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
     const Result<QImage> opened = load(path);
