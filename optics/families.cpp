@@ -40,9 +40,9 @@ constexpr double kPrecision = 1e-3;
 // the error.
 constexpr double kLeastGrowth = 0.5;
 
-// How closely a match must give back the shape's reading (a share of it): ten times what the
-// search aims for, so that only a search that could not get there is refused.
-constexpr double kShapeTolerance = 0.01;
+// How closely a match must give back the shape's reading, a fraction of the radius or the
+// diameter: as closely as an eye tells two such fractions apart.
+constexpr double kShapeTolerance = 0.02;
 
 bool isTurnedEdge(const core::Estimate& estimate) {
     return &estimate == &core::kTurnedEdge;
@@ -321,7 +321,7 @@ Match match(const core::Estimate& estimate, const core::EssentialData& essential
     // left of the bend can stop growing with the error, and no error of the kind gives both.
     family.setShape(result.shape);
     if (result.found &&
-        !(std::abs(family.shapeReadingOf(result.W) - aimedShape) <= kShapeTolerance * aimedShape))
+        !(std::abs(family.shapeReadingOf(result.W) - aimedShape) <= kShapeTolerance))
         return {.why = isDefect(estimate)
                            ? "No error of this kind gives back both the extent and the "
                              "displacement you read."
