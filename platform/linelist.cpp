@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,8 @@ constexpr int kItemHeight = 13;
 // layout kept for each row. The style lays a line out three times at every
 // paint, and a help screen or book page repaints every visible line each time
 // it is shown; the kept layout is the one the style would draw, placed where
-// the style would place it, so the pixels are the same.
+// the style would place it, so the pixels are the same, but for the font's
+// hinting, which the list keeps vertical (lineFont()).
 class LineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -92,7 +94,7 @@ private:
             line->alignment = item.displayAlignment;
             line->direction = item.direction;
             line->layout.setText(item.text);
-            line->layout.setFont(item.font);
+            line->layout.setFont(lineFont(item.font));
             QTextOption option;
             option.setWrapMode(QTextOption::ManualWrap);
             option.setTextDirection(item.direction);
@@ -116,6 +118,23 @@ private:
 };
 
 } // namespace
+
+QFont lineFont(const QFont& font) {
+    QFont hinted(font);
+    hinted.setHintingPreference(QFont::PreferVerticalHinting);
+    return hinted;
+}
+
+int lineWidth(const QFont& font, const QString& line) {
+    QTextLayout layout(line, lineFont(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine text = layout.createLine();
+    layout.endLayout();
+    return text.isValid() ? int(std::ceil(text.naturalTextWidth())) : 0;
+}
 
 LineList::LineList(QWidget* parent, const char* objectName, const QRect& bounds)
     : QListWidget(parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QListWidget>
 
 namespace platform {
@@ -15,6 +16,13 @@ public:
 
     void setLines(const QStringList& lines);
 };
+
+// The font a LineList draws its lines in: `font` hinted only vertically, so that a system that
+// rounds each letter's advance to whole pixels (Windows, or Linux set to full hinting) does not
+// widen a line of many narrow letters, a rule of dashes, past the list.
+QFont lineFont(const QFont& font);
+// The width a line takes in a LineList, in pixels, rounded up.
+int lineWidth(const QFont& font, const QString& line);
 
 // The lines of a UTF-8 text resource, one per line feed, with @VERSION@
 // standing for the program's version.

@@ -5,6 +5,7 @@
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
+#include "platform/linelist.h"
 #include "platform/radiogroup.h"
 #include "shell/mainform.h"
 #include "shell/screenregistry.h"
@@ -99,19 +100,20 @@ struct ErrorBox {
     bool fits = false; // every line of the message it draws lies within it
 };
 
-// How wide a line of text is in a font, whichever way the system rounds the
+// How wide a line of a list of lines is, whichever way the system rounds the
 // letters' advances: the widest of the default, the unhinted (fractional
 // advances) and the fully hinted (whole pixels). Hinted text, as Windows draws
 // it at the usual scale and as Linux desktops set to full hinting do, rounds
 // each advance on its own: at 11 px Liberation Sans has a 3.66 px dash
-// unhinted and a 4 px one hinted, which over a rule of dashes adds up.
+// unhinted and a 4 px one hinted, which over a rule of dashes adds up, unless
+// the list keeps to its own hinting, as the lists do.
 inline int widestAdvance(const QFont& font, const QString& line) {
     int widest = 0;
     for (const auto hinting :
          {QFont::PreferDefaultHinting, QFont::PreferNoHinting, QFont::PreferFullHinting}) {
         QFont rounded(font);
         rounded.setHintingPreference(hinting);
-        widest = std::max(widest, QFontMetrics(rounded).horizontalAdvance(line));
+        widest = std::max(widest, platform::lineWidth(rounded, line));
     }
     return widest;
 }

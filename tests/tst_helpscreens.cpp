@@ -151,7 +151,7 @@ void HelpScreensTest::screens_data() {
         heading(0, 36, 3, "RONCHI BAND EDGE SHAPE", 4, 39), "_H_t_t_tt_t_t_tttt_ttt_tt_{7}", true);
     row("TKestrovaEdgeDirectionHelpForm", "Kestrova Edge Direction Help", {192, 23, 696, 564},
         {{{56, 8, 353, 177}, {350, 175}}, {{456, 8, 177, 177}, {176, 170}}}, {16, 192, 657, 297},
-        21, heading(0, 39, 4, "DIRECTION OF TURN OF EDGE FRINGES", 4, 36), "_H__t_tt_tt_t_t_tt___",
+        21, heading(37, 39, 4, "DIRECTION OF TURN OF EDGE FRINGES", 4, 36), "_H__t_tt_tt_t_t_tt___",
         false);
     row("TKestrovaGoodFractionHelpForm", "Ronchi Turned Edge Good Fraction Help",
         {192, 27, 696, 649}, {{{192, 0, 289, 345}, {285, 346}}}, {8, 352, 673, 265}, 20,
