@@ -18,12 +18,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // to the radius), but too few fold over the defect: unless the tester's own number is known, the
 // bands are drawn at least this many line pairs across, and more where the readings ask for it.
 constexpr double kDefectLinePairs = 10.0;
+// Nor more than this: a picture some hundreds of pixels across shows no finer bands, and readings
+// that ask for more (a displacement of many bands over a speck) draw no picture worth reading.
+constexpr double kMostDefectLinePairs = 200.0;
 
 // Line pairs across the diameter that keep a cos² defect of `extent` (a fraction of the diameter)
 // displacing the bands by `bands` from folding them: its steepest change of displacement, 2 pi
 // bands over the extent, stays below two thirds of the sphere's own band gradient.
 double unfoldedLinePairs(double bands, double extent) {
-    return std::max(kDefectLinePairs, 1.5 * 2.0 * M_PI * std::abs(bands) / extent);
+    return std::clamp(1.5 * 2.0 * M_PI * std::abs(bands) / extent, kDefectLinePairs,
+                      kMostDefectLinePairs);
 }
 
 // Beyond this wave error of wavefront the search gives up: the readings never ask for more.
@@ -96,7 +100,7 @@ Family::Family(const core::Estimate& estimate, const core::EssentialData& essent
         shape_ = setup_.linePairs;
     } else {
         const auto [K, SpanFraction] = core::cellsOf<2>(readings);
-        shape_ = std::abs(SpanFraction);
+        setShape(std::abs(SpanFraction));
         asSeen_ = linePairs > 0.0;
         setup_.linePairs = asSeen_ ? linePairs : unfoldedLinePairs(K, shape_);
     }
@@ -267,6 +271,8 @@ Match match(const core::Estimate& estimate, const core::EssentialData& essential
             std::optional<ReadingRules> rules) {
     if (roughW == 0.0 || !std::isfinite(roughW))
         return {.why = "A result of zero describes no error to match."};
+    if (std::abs(roughW) < kSmallestW)
+        return {.why = "A result this near zero describes no error the pictures can show."};
     Family family(estimate, essential, readings, linePairs, rules);
     const double side = roughW < 0.0 ? -1.0 : 1.0;
     // The shape the tester read is not quite the shape the reader sees: moves it so that the

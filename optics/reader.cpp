@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kQuarterTurn = M_PI / 2.0;
+// The most band middles the reader follows through one cell of its grid.
+constexpr double kMostBandsInACell = 64.0;
 
 // True when the fringe grows steadily from the centre out to `reach` along the centre row: no
 // zone where the bands turn back and close into loops.
@@ -407,6 +409,10 @@ DefectReading readDefect(const optics::Ronchigram& picture, const optics::Ronchi
                 // Band middles lie on every half period; a nudge of the grating moves them all.
                 const double v0 = 2.0 * (grid.value(i, j) - nudge);
                 const double v1 = 2.0 * (grid.value(i + 1, j) - nudge);
+                // A cell that many band middles cross shows none of them to an eye; and past
+                // 2^53 a step of one would not move m at all.
+                if (!(std::abs(v1 - v0) < kMostBandsInACell))
+                    continue;
                 for (double m = std::ceil(std::min(v0, v1)); m < std::max(v0, v1); m += 1.0) {
                     if (only && int(m) != *only)
                         continue;

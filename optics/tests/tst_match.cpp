@@ -224,6 +224,12 @@ void MatchTest::noMatch_data() {
     QVERIFY(lost.readable);
     QTest::newRow("band 1's end in the grating's diffraction")
         << &core::kSphericalAberration << lost.essential << lost.readings << 0.0;
+    // Readings far out either way, as a hurried tester may type them: a result of some 1e-305
+    // waves once drew pictures of astronomically many bands, whose reading never ended.
+    QTest::newRow("a result too near zero to draw")
+        << &core::kIsolatedDefect << essential << core::Readings{{1e-305, 0.2}, {1}} << 0.0;
+    QTest::newRow("1e300 bands over a speck")
+        << &core::kIsolatedDefect << essential << core::Readings{{1e300, 1e-300}, {1}} << 0.0;
     QTest::newRow("rings hiding a defect's displacement")
         << &core::kIsolatedDefect << hidden.essential << hidden.readings << 10.0;
 }

@@ -1,8 +1,10 @@
 // The random-use soak of the whole program.
 //
 //   kestrova_soak [--seed S] [--actions N] [--warm-up W --memory-growth KIB] [--progress N]
+//                 [--hang-seconds S]
 //       draws N actions (default 3000) from seed S (default 1) and runs them in a child process,
-//       so that a crash or a sanitizer's report is a finding too. On a finding it cuts the actions
+//       so that a crash, a sanitizer's report or an action that does not end within
+//       --hang-seconds (60) is a finding too. On a finding it cuts the actions
 //       down to the shortest run that still fails within --shrink-seconds (120), prints the seed
 //       and those actions, and ends with 1. --print prints the actions instead.
 //   kestrova_soak --replay FILE
@@ -103,7 +105,8 @@ int replay(const QString& path, const soak::Options& options) {
 
 class Soak {
 public:
-    Soak(QStringList passOn) : passOn_(std::move(passOn)) {}
+    Soak(QStringList passOn, int hangSeconds)
+        : passOn_(std::move(passOn)), hangSeconds_(hangSeconds) {}
 
     // Runs the actions in a child; true when it ends well. `reached` is how far it got;
     // `output` is what it wrote, printed as it comes too when `echo` is set.
@@ -122,9 +125,38 @@ public:
         child.start(QCoreApplication::applicationFilePath(),
                     QStringList{QStringLiteral("--replay"), file} + passOn_);
         QByteArray written;
+        // An action that never ends is a finding too: the child is stopped once its progress
+        // has stood still that long.
+        QElapsedTimer still;
+        still.start();
+        QByteArray lastProgress;
+        bool hung = false;
         while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
             if (child.bytesAvailable() == 0)
                 child.waitForReadyRead(1000);
+            if (QFile counted(progress); counted.open(QIODevice::ReadOnly)) {
+                const QByteArray now = counted.readAll();
+                if (now != lastProgress) {
+                    lastProgress = now;
+                    still.restart();
+                }
+            }
+            if (!hung && child.state() != QProcess::NotRunning &&
+                still.elapsed() > hangSeconds_ * 1000LL) {
+                hung = true;
+                child.kill();
+                child.waitForFinished(-1);
+                const QByteArray said = QStringLiteral("finding after action %1: it did not end "
+                                                       "within %2 s\n")
+                                            .arg(lastProgress.trimmed().isEmpty()
+                                                     ? QStringLiteral("0")
+                                                     : QString::fromLatin1(lastProgress.trimmed()))
+                                            .arg(hangSeconds_)
+                                            .toUtf8();
+                written += said;
+                if (echo)
+                    std::fputs(said.constData(), stdout);
+            }
             const QByteArray more = child.readAll();
             written += more;
             if (echo) {
@@ -139,7 +171,7 @@ public:
             *reached = counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toInt()
                                                          : int(actions.size());
         }
-        return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        return !hung && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     }
 
     // Delta debugging: drops ever smaller runs of actions while the rest still fails, for as
@@ -175,6 +207,7 @@ public:
 
 private:
     QStringList passOn_;
+    int hangSeconds_;
     QTemporaryDir dir_;
 };
 
@@ -199,12 +232,16 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption shrinkSeconds(QStringLiteral("shrink-seconds"),
                                            QStringLiteral("How long to cut a finding down."),
                                            QStringLiteral("S"), QStringLiteral("120"));
+    const QCommandLineOption hangSeconds(QStringLiteral("hang-seconds"),
+                                         QStringLiteral("How long one action may take."),
+                                         QStringLiteral("S"), QStringLiteral("60"));
     const QCommandLineOption print(QStringLiteral("print"),
                                    QStringLiteral("Print the actions, one a line, and end."));
     const QCommandLineOption replayFile(QStringLiteral("replay"),
                                         QStringLiteral("Run the actions of FILE here."),
                                         QStringLiteral("FILE"));
-    parser.addOptions({seed, count, warmUp, growth, progress, shrinkSeconds, print, replayFile});
+    parser.addOptions(
+        {seed, count, warmUp, growth, progress, shrinkSeconds, hangSeconds, print, replayFile});
     parser.addHelpOption();
     parser.process(application);
 
@@ -225,7 +262,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     Soak soak({QStringLiteral("--warm-up"), parser.value(warmUp), QStringLiteral("--memory-growth"),
-               parser.value(growth), QStringLiteral("--progress"), parser.value(progress)});
+               parser.value(growth), QStringLiteral("--progress"), parser.value(progress)},
+              parser.value(hangSeconds).toInt());
     int reached = 0;
     QString output;
     const bool passed = soak.passes(actions, &reached, &output, true);
