@@ -81,6 +81,7 @@ public:
         QStyleOptionViewItem item(option);
         initStyleOption(&item, index);
         item.state &= ~QStyle::State_HasFocus;
+        item.font = platform::lineFont(item.font); // the lists' own hinting
         const QWidget* widget = item.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
     }
