@@ -179,9 +179,9 @@ TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {
 }
 
 TKestrovaCheckForm::~TKestrovaCheckForm() {
-    // The widgets outlive the window's own part for a moment, and the entry, losing the focus as
+    // The widgets outlive the window's own part for a moment, and an entry, losing the focus as
     // they go, would still report to it.
-    if (auto* entry = findChild<QLineEdit*>(QStringLiteral("Entry")))
+    for (QLineEdit* entry : findChildren<QLineEdit*>())
         entry->disconnect(this);
 }
 
