@@ -3,6 +3,8 @@
 #include "pagetemplate.h"
 
 #include <cmath>
+#include <random>
+#include <string_view>
 
 namespace accuracy {
 
@@ -131,6 +133,58 @@ QString shapeName(double power) {
                           : QStringLiteral("Severe curve");
 }
 
+// The median by nearest rank, as quantile() takes it.
+double medianOf(std::vector<double> values) {
+    if (values.empty())
+        return NAN;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A case's error under the eye's errors, infinite where most moved readings were refused,
+// capped so that two such differ by nothing.
+double rankedError(const Outcome& o) {
+    return std::min(o.eyeMedianError, 1e6);
+}
+
+template <typename Row> RankTable rankSetups(const std::vector<Row>& rows) {
+    std::vector<QString> order;
+    std::map<QString, std::vector<double>> errors;
+    std::map<QString, int> cases;
+    for (const Row& r : rows) {
+        const Setup& s = r.c.setup;
+        const QString label = QStringLiteral("grating %1, %2 line pairs, %3 lines per inch, f/%4")
+                                  .arg(position(s.inside))
+                                  .arg(s.linePairs)
+                                  .arg(s.linesPerInch)
+                                  .arg(s.focalRatio);
+        if (!cases.count(label))
+            order.push_back(label);
+        ++cases[label];
+        if (r.o.readable && r.o.truth != 0.0)
+            errors[label].push_back(rankedError(r.o));
+    }
+    RankTable t;
+    for (const QString& label : order) {
+        const std::vector<double>& e = errors[label];
+        RankedSetup ranked{label, int(e.size()), cases[label], medianOf(e)};
+        (2 * ranked.readable >= ranked.cases ? t.ranked : t.unranked).push_back(ranked);
+    }
+    std::stable_sort(t.ranked.begin(), t.ranked.end(),
+                     [](const RankedSetup& a, const RankedSetup& b) { return a.error < b.error; });
+    if (t.ranked.empty())
+        return t;
+    t.ranked.front().tied = true;
+    const std::vector<double>& best = errors[t.ranked.front().label];
+    for (std::size_t i = 1; i < t.ranked.size(); ++i) {
+        RankedSetup& r = t.ranked[i];
+        std::tie(r.low, r.high) = bootstrapDifference(best, errors[r.label]);
+        r.tied = r.low <= 0.0;
+    }
+    return t;
+}
+
 // The analysis builds the named numbers up one summary at a time.
 class Namer {
 public:
@@ -155,30 +209,41 @@ public:
             {"within", s.within},
             {"wrongSign", s.wrongSign},
             {"eyeSpread", s.eyeSpread},
-            {"eyeWithin", s.eyeWithin},
             {"eyeShare", s.eyeShare},
             {"shownWithin", s.shownWithin},
-            {"shownMedian", s.shownMedian}};
-        for (const auto& [field, value] : fields)
-            number(name + QLatin1Char('.') + QLatin1String(field), value);
+            {"shownMedian", s.shownMedian},
+            {"eyeError", s.eyeError},
+            {"wavesError", s.wavesError},
+            {"withinTolerance", s.withinTolerance}};
+        // With nothing read there is nothing to say beyond the counts.
+        for (const auto& [field, value] : fields) {
+            const std::string_view f = field;
+            const bool count =
+                f == "cases" || f == "readable" || f == "unreadable" || f == "readShare";
+            if (s.readable > 0 || count)
+                number(name + QLatin1Char('.') + QLatin1String(field), value);
+        }
         for (qsizetype i = 0; i < readings.size() && std::size_t(i) < s.eyeEach.size(); ++i)
             number(name + QStringLiteral(".eye.") + readings[i], s.eyeEach[std::size_t(i)]);
     }
 
     void match(const QString& name, const MatchSummary& m) {
-        const std::pair<const char*, double> fields[] = {{"readable", double(m.readable)},
-                                                         {"found", double(m.found)},
-                                                         {"roughMedian", m.roughMedian},
-                                                         {"roughWithin", m.roughWithin},
-                                                         {"median", m.median},
-                                                         {"low", m.low},
-                                                         {"high", m.high},
-                                                         {"within", m.within},
-                                                         {"eyeCases", double(m.eyeCases)},
-                                                         {"eyeLevels", double(m.eyeLevels)},
-                                                         {"eyeSpread", m.eyeSpread},
-                                                         {"eyeShare", m.eyeShare},
-                                                         {"roughEyeShare", m.roughEyeShare}};
+        const std::pair<const char*, double> fields[] = {
+            {"readable", double(m.readable)},
+            {"found", double(m.found)},
+            {"roughMedian", m.roughMedian},
+            {"roughWithin", m.roughWithin},
+            {"median", m.median},
+            {"low", m.low},
+            {"high", m.high},
+            {"within", m.within},
+            {"withinTolerance", m.withinTolerance},
+            {"roughWithinTolerance", m.roughWithinTolerance},
+            {"eyeCases", double(m.eyeCases)},
+            {"eyeLevels", double(m.eyeLevels)},
+            {"eyeSpread", m.eyeSpread},
+            {"eyeShare", m.eyeShare},
+            {"roughEyeShare", m.roughEyeShare}};
         for (const auto& [field, value] : fields)
             number(name + QLatin1Char('.') + QLatin1String(field), value);
     }
@@ -222,6 +287,24 @@ public:
         }
     }
 
+    // The full set-ups of a family ranked, as "<family>.rank.*" and the table "rank.<family>".
+    template <typename Row> void ranking(const QString& family, const std::vector<Row>& rows) {
+        const RankTable t = rankSetups(rows);
+        const QString name = family + QStringLiteral(".rank.");
+        int tied = 0;
+        for (const RankedSetup& r : t.ranked)
+            tied += r.tied;
+        number(name + QStringLiteral("setups"), double(t.ranked.size()));
+        number(name + QStringLiteral("unranked"), double(t.unranked.size()));
+        number(name + QStringLiteral("tied"), double(tied));
+        if (!t.ranked.empty()) {
+            number(name + QStringLiteral("bestError"), t.ranked.front().error);
+            number(name + QStringLiteral("worstError"), t.ranked.back().error);
+            a_.texts[name + QStringLiteral("best")] = t.ranked.front().label;
+        }
+        a_.rankTables[QStringLiteral("rank.") + family] = t;
+    }
+
     void table(const QString& name, const QString& groupHeader, std::vector<Group> groups,
                const QStringList& readings) {
         a_.summaryTables[name] = {groupHeader, std::move(groups), readings};
@@ -240,6 +323,9 @@ void readerNumbers(Analysis& a) {
     n.number(QStringLiteral("wavelength.um"), kWavelength * 1000.0);
     for (double lpi : {50.0, 100.0, 200.0})
         n.number(QStringLiteral("grating.%1.period").arg(lpi), 25.4 / lpi);
+    for (const Setup& s : {Setup{4.0, 50.0}, Setup{8.0, 200.0}, Setup{10.0, 200.0}})
+        n.number(QStringLiteral("shear.f%1.lpi%2").arg(s.focalRatio).arg(s.linesPerInch),
+                 s.shear());
     n.number(QStringLiteral("rules.rimMargin"), rules.rimMargin);
     n.number(QStringLiteral("rules.turnThreshold"), rules.turnThreshold);
     n.number(QStringLiteral("rules.gratingNudges"), rules.gratingNudges);
@@ -436,6 +522,9 @@ void familyNumbers(const Results& r, const std::vector<AberrationRow>& aberratio
     n.setup(QStringLiteral("edge"), r.edges, kEdgeReadings);
     n.setup(QStringLiteral("sa"), aberrations, kAberrationReadings);
     n.setup(QStringLiteral("defect"), r.defects, kDefectReadings);
+    n.ranking(QStringLiteral("edge"), r.edges);
+    n.ranking(QStringLiteral("sa"), aberrations);
+    n.ranking(QStringLiteral("defect"), r.defects);
     for (const auto& [family, cut] : {std::pair{QStringLiteral("edge"), cutOf(r.edges)},
                                       std::pair{QStringLiteral("sa"), cutOf(aberrations)},
                                       std::pair{QStringLiteral("defect"), cutOf(r.defects)}})
@@ -522,31 +611,108 @@ void matchedNumbers(const Results& r, const std::vector<AberrationRow>& aberrati
     n.plan(QStringLiteral("plan.otherAberrations"), plans.otherAberrations);
 }
 
-// The closing note's headline rows.
+// The diffraction check against the reading rules' account of diffraction.
+void diffractionNumbers(const Results& r, Analysis& a) {
+    Namer n(a);
+    int faded = 0, read = 0, endsSeen = 0, fadeAgrees = 0;
+    double contrastOff = 0.0, apart = 0.0;
+    for (const DiffractionCheck& d : r.diffraction) {
+        faded += d.faded;
+        // The magnitude: where bright and dark swap the contrast is that of the swapped bands.
+        contrastOff = std::max(contrastOff, std::abs(d.contrast - std::abs(d.predicted)));
+        fadeAgrees += d.faded != d.bandsHold();
+        if (d.faded)
+            continue;
+        apart = std::max(apart, d.apart);
+        if (!d.unreadable) {
+            ++read;
+            endsSeen += d.endContrast >= 0.5;
+        }
+    }
+    n.number(QStringLiteral("diffraction.cases"), double(r.diffraction.size()));
+    n.number(QStringLiteral("diffraction.faded"), faded);
+    n.number(QStringLiteral("diffraction.fadeAgrees"), fadeAgrees);
+    n.number(QStringLiteral("diffraction.contrastOff"), contrastOff);
+    n.number(QStringLiteral("diffraction.apart"), apart);
+    n.number(QStringLiteral("diffraction.read"), read);
+    n.number(QStringLiteral("diffraction.endsSeen"), endsSeen);
+}
+
+// The closing note's headline rows, and the families under the help's other reading rules.
 void closingNumbers(const Results& r, const std::vector<AberrationRow>& aberrations, Analysis& a) {
     Namer n(a);
+    const char* const shapes[] = {"straight", "slight", "severe"};
     std::vector<Summary> byPower;
-    for (double power : {2.0, 3.0, 4.0})
-        byPower.push_back(
-            summaryWhere(r.edges, [=](const EdgeRow& e) { return e.c.power == power; }));
-    const Summary saMany = summaryWhere(
-        aberrations, [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; });
-    const Summary bend = summaryWhere(r.defects, [](const DefectRow& d) { return !d.o.folded; });
-    a.headline = {{QStringLiteral("Turned edge, \"Straight\""), byPower[0]},
-                  {QStringLiteral("Turned edge, \"Slight curve\""), byPower[1]},
-                  {QStringLiteral("Turned edge, \"Severe curve\""), byPower[2]},
-                  {QStringLiteral("Spherical aberration, 3 line pairs"),
-                   summaryWhere(aberrations,
-                                [](const AberrationRow& a) { return a.c.setup.linePairs == 3.0; })},
-                  {QStringLiteral("Spherical aberration, 6 or more"), saMany},
-                  {QStringLiteral("Isolated defect, bands bend"), bend},
-                  {QStringLiteral("Isolated defect, bands fold"),
-                   summaryWhere(r.defects, [](const DefectRow& d) { return d.o.folded; })}};
+    for (int i = 0; i < 3; ++i) {
+        const double power = 2.0 + i;
+        const auto ofPower = [=](const EdgeRow& e) { return e.c.power == power; };
+        byPower.push_back(summaryWhere(r.edges, ofPower));
+        const Summary other = summaryWhere(r.edgesFirstDeparture, ofPower);
+        n.summary(QStringLiteral("edge.firstDeparture.") + QLatin1String(shapes[i]), other,
+                  kEdgeReadings);
+        a.headline.push_back({QStringLiteral("Turned edge, \"%1\"").arg(shapeName(power)),
+                              byPower.back(), other, matchWhere(r.edges, ofPower)});
+    }
+    n.summary(QStringLiteral("edge.firstDeparture"), summaryOfAll(r.edgesFirstDeparture),
+              kEdgeReadings);
+    const auto few = [](const AberrationRow& a) { return a.c.setup.linePairs < 6.0; };
+    const auto many = [](const AberrationRow& a) { return a.c.setup.linePairs >= 6.0; };
+    const Summary saMany = summaryWhere(aberrations, many);
+    n.summary(QStringLiteral("sa.few"), summaryWhere(aberrations, few), kAberrationReadings);
+    a.headline.push_back({QStringLiteral("Spherical aberration, 3 or 4 line pairs"),
+                          summaryWhere(aberrations, few), std::nullopt,
+                          matchWhere(aberrations, few)});
+    a.headline.push_back({QStringLiteral("Spherical aberration, 6 or 8 line pairs"), saMany,
+                          std::nullopt, matchWhere(aberrations, many)});
+    const auto bends = [](const DefectRow& d) { return !d.o.folded; };
+    const auto folds = [](const DefectRow& d) { return d.o.folded; };
+    const Summary bend = summaryWhere(r.defects, bends);
+    const Summary otherBend = summaryWhere(r.defectsAsItStands, bends);
+    const Summary otherFold = summaryWhere(r.defectsAsItStands, folds);
+    n.summary(QStringLiteral("defect.asItStands"), summaryOfAll(r.defectsAsItStands),
+              kDefectReadings);
+    n.summary(QStringLiteral("defect.asItStands.bend"), otherBend, kDefectReadings);
+    n.summary(QStringLiteral("defect.asItStands.fold"), otherFold, kDefectReadings);
+    a.headline.push_back({QStringLiteral("Isolated defect, bands bend"), bend, otherBend,
+                          matchWhere(r.defects, bends)});
+    a.headline.push_back({QStringLiteral("Isolated defect, bands fold"),
+                          summaryWhere(r.defects, folds), otherFold, matchWhere(r.defects, folds)});
+    a.headline.push_back({QStringLiteral("Outside: turned edge of power 1.5, 2.5 or 5"),
+                          summaryOfAll(r.otherEdges), std::nullopt, matchOfAll(r.otherEdges)});
+    a.headline.push_back({QStringLiteral("Outside: Gaussian bump"), summaryOfAll(r.gaussians),
+                          std::nullopt, matchOfAll(r.gaussians)});
+    a.headline.push_back({QStringLiteral("Outside: conic with an r⁶ term"),
+                          summaryOfAll(r.otherAberrations), std::nullopt,
+                          matchOfAll(r.otherAberrations)});
     n.number(QStringLiteral("headline.bestEyeShare"),
              std::max({byPower[0].eyeShare, saMany.eyeShare, bend.eyeShare}));
 }
 
 } // namespace
+
+std::pair<double, double> bootstrapDifference(const std::vector<double>& a,
+                                              const std::vector<double>& b, int resamples,
+                                              unsigned seed) {
+    if (a.empty() || b.empty())
+        return {NAN, NAN};
+    // The generator's own output, taken modulo the count, is the same on every platform; a
+    // standard distribution's is not.
+    std::mt19937 rng(seed);
+    const auto resampledMedian = [&](const std::vector<double>& v) {
+        std::vector<double> r(v.size());
+        for (double& x : r)
+            x = v[rng() % v.size()];
+        return medianOf(std::move(r));
+    };
+    std::vector<double> differences;
+    differences.reserve(std::size_t(resamples));
+    for (int i = 0; i < resamples; ++i) {
+        const double ma = resampledMedian(a);
+        differences.push_back(resampledMedian(b) - ma);
+    }
+    std::sort(differences.begin(), differences.end());
+    return {quantile(differences, 0.05), quantile(differences, 0.95)};
+}
 
 Analysis analyse(const Results& r) {
     // The conics apart from the spheres, whose truth is zero.
@@ -562,6 +728,7 @@ Analysis analyse(const Results& r) {
     familyNumbers(r, aberrations, a);
     matchedNumbers(r, aberrations, a);
     closingNumbers(r, aberrations, a);
+    diffractionNumbers(r, a);
     return a;
 }
 

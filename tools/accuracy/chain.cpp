@@ -1,6 +1,7 @@
 #include "chain.h"
 
 #include "core/estimates.h"
+#include "optics/diffraction.h"
 #include "optics/families.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ void perturb(Outcome& o, const std::vector<double>& errors,
     for (std::size_t i = 0; i < n; ++i)
         combinations *= kLevels;
     int within = 0;
+    std::vector<double> errorsOff; // |estimate / truth - 1| of each set
     for (int k = 0; k < combinations; ++k) {
         std::vector<double> moved = o.readings;
         int code = k;
@@ -40,13 +42,22 @@ void perturb(Outcome& o, const std::vector<double>& errors,
         const double value = estimate(moved);
         if (std::isnan(value)) {
             ++o.refused;
+            errorsOff.push_back(INFINITY);
             continue;
         }
         within += o.truth != 0.0 && withinTwentyPercent(value, o.truth);
+        if (o.truth != 0.0)
+            errorsOff.push_back(std::abs(value / o.truth - 1.0));
         o.eyeLow = std::min(o.eyeLow, value);
         o.eyeHigh = std::max(o.eyeHigh, value);
     }
     o.eyeShareWithin = double(within) / combinations;
+    if (!errorsOff.empty()) {
+        // By nearest rank, the upper middle of an even count, as the study's quantiles take it.
+        const auto middle = errorsOff.begin() + std::ptrdiff_t(errorsOff.size() / 2);
+        std::nth_element(errorsOff.begin(), middle, errorsOff.end());
+        o.eyeMedianError = *middle;
+    }
     o.eyeEach.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         for (double sign : {-1.0, 1.0}) {
@@ -199,6 +210,25 @@ private:
 
 } // namespace
 
+double Setup::shear() const {
+    return optics::gratingShear(kWavelength, radius(), period());
+}
+
+ReadingRules Setup::rules(ReadingRules base) const {
+    base.shear = shear();
+    return base;
+}
+
+std::string diffractionProblem(const Setup& s, double shear, double featureWidth) {
+    if (shear <= 0.0)
+        return {};
+    if (optics::firstHarmonicContrast(shear, s.bandWidth()) < 0.5)
+        return "the bands fade under the grating's diffraction";
+    if (featureWidth < shear)
+        return "the feature is narrower than the grating's diffraction shear";
+    return {};
+}
+
 double Setup::offset() const {
     return optics::offsetForLinePairs(optics::Surface(kDiameter, radius()), period(), linePairs,
                                       inside);
@@ -256,10 +286,15 @@ Window windowOf(const DefectCase& c) {
     return {0.0, 0.0, c.profile == Profile::Cosine ? half : 3.0 * half};
 }
 
-Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye, const Given& given,
-            const Matching& matching) {
+Outcome run(const EdgeCase& c, std::optional<ReadingRules> rulesAsked, const EyeErrors& eye,
+            const Given& given, const Matching& matching) {
+    const ReadingRules rules = rulesAsked.value_or(c.setup.rules());
     Outcome o;
     o.truth = trueError(c);
+    // The turned zone, from the edge's start to the rim.
+    o.problem = diffractionProblem(c.setup, rules.shear, (1.0 - c.start) * kDiameter / 2.0);
+    if (!o.problem.empty())
+        return o;
     const EdgeReading r = readTurnedEdge(pictureOf(surfaceOf(c), c.setup), rules);
     if (!r.readable) {
         o.problem = r.problem;
@@ -277,10 +312,15 @@ Outcome run(const EdgeCase& c, const ReadingRules& rules, const EyeErrors& eye, 
                     s, screen, rules, matching);
 }
 
-Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors& eye, const Given&,
-            const Matching& matching) {
+Outcome run(const AberrationCase& c, std::optional<ReadingRules> rulesAsked, const EyeErrors& eye,
+            const Given&, const Matching& matching) {
+    const ReadingRules rules = rulesAsked.value_or(c.setup.rules());
     Outcome o;
     o.truth = trueError(c);
+    // The aberration spans the whole mirror: only the bands' fading can hide it.
+    o.problem = diffractionProblem(c.setup, rules.shear, kDiameter);
+    if (!o.problem.empty())
+        return o;
     const AberrationReading r = readAberration(pictureOf(surfaceOf(c), c.setup), rules);
     if (!r.readable) {
         o.problem = r.problem;
@@ -296,10 +336,14 @@ Outcome run(const AberrationCase& c, const ReadingRules& rules, const EyeErrors&
                     screen, rules, matching);
 }
 
-Outcome run(const DefectCase& c, const ReadingRules& rules, const EyeErrors& eye,
+Outcome run(const DefectCase& c, std::optional<ReadingRules> rulesAsked, const EyeErrors& eye,
             const Given& given, const Matching& matching) {
+    const ReadingRules rules = rulesAsked.value_or(c.setup.rules());
     Outcome o;
     o.truth = trueError(c);
+    o.problem = diffractionProblem(c.setup, rules.shear, c.width * kDiameter);
+    if (!o.problem.empty())
+        return o;
     const optics::Surface sphere(kDiameter, c.setup.radius());
     const DefectReading r = readDefect(pictureOf(surfaceOf(c), c.setup), pictureOf(sphere, c.setup),
                                        windowOf(c), rules);

@@ -2,6 +2,7 @@
 
 #include "optics/reader.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct Setup {
     double testFNumber() const { return 2.0 * focalRatio; }
     double period() const { return 25.4 / linesPerInch; }
     double offset() const;
+    // The grating's diffraction shear on the mirror, in millimetres (wavelength times radius over
+    // period), and the width of a line pair on it (the diameter over the line pairs across).
+    double shear() const;
+    double bandWidth() const { return kDiameter / linePairs; }
+    // How the tester's eye reads this set-up's pictures: `base` with band ends no nearer the rim
+    // than the shear, and diffraction judged (see run()).
+    ReadingRules rules(ReadingRules base = {}) const;
 };
 
 // A sphere whose edge falls by `depth` waves of surface at the rim from `start` of the radius,
@@ -136,8 +144,10 @@ struct Outcome {
     double eyeLow = 0.0, eyeHigh = 0.0;
     int refused = 0;
     // The share of those sets whose estimate is within 20 % of the truth (a refused set is not),
+    // the median |estimate / truth - 1| over them (a refused set counts as infinitely far off),
     // and the largest change of the estimate when one reading alone is off by its full error.
     double eyeShareWithin = 0.0;
+    double eyeMedianError = 0.0;
     std::vector<double> eyeEach;
     std::vector<double> readings; // in the order the estimate screen asks for them
     bool closerOrWider = false;   // "Closer at edge" or "Bands Wider"
@@ -154,13 +164,20 @@ struct Given {
     bool extent = false;
 };
 
-Outcome run(const EdgeCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {}, const Matching& matching = {});
+// The rules are the set-up's own (Setup::rules()) unless given. Where they carry a shear, a case
+// the grating's diffraction hides is unreadable: a turned zone or a defect narrower than the
+// shear, or bands whose contrast it halves (optics::firstHarmonicContrast below one half).
+Outcome run(const EdgeCase& c, std::optional<ReadingRules> rules = std::nullopt,
+            const EyeErrors& eye = {}, const Given& given = {}, const Matching& matching = {});
 // Nothing is ever given for spherical aberration; the parameter keeps the three alike.
-Outcome run(const AberrationCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {}, const Matching& matching = {});
-Outcome run(const DefectCase& c, const ReadingRules& rules = {}, const EyeErrors& eye = {},
-            const Given& given = {}, const Matching& matching = {});
+Outcome run(const AberrationCase& c, std::optional<ReadingRules> rules = std::nullopt,
+            const EyeErrors& eye = {}, const Given& given = {}, const Matching& matching = {});
+Outcome run(const DefectCase& c, std::optional<ReadingRules> rules = std::nullopt,
+            const EyeErrors& eye = {}, const Given& given = {}, const Matching& matching = {});
+
+// Why the grating's diffraction hides the feature of a case read with `shear` (millimetres),
+// or nothing.
+std::string diffractionProblem(const Setup& s, double shear, double featureWidth);
 
 // Where a defect case's pictures can differ from the undisturbed ones.
 Window windowOf(const DefectCase& c);

@@ -138,7 +138,6 @@ QImage edgeSetupFigure(const Results& results) {
     spread.ticks = {0.0, 0.2, 0.4, 0.6, 0.8, 1.0};
     const auto eyePanel = [&](QRectF area, const QString& title, bool byGrating) {
         Panel panel(figure.painter(), area, title, pairs, spread);
-        panel.band(0.0, 0.2, kGood);
         std::vector<Panel::LegendEntry> legend;
         const std::vector<double> groups =
             byGrating ? std::vector<double>{50, 100, 200} : std::vector<double>{4, 8};
@@ -208,7 +207,6 @@ QImage aberrationFigure(const Results& results) {
     {
         Panel panel(figure.painter(), QRectF(420, 30, 420, 440),
                     QStringLiteral("Eye: by grating (median)"), pairs, spread);
-        panel.band(0.0, 0.2, kGood);
         std::vector<Panel::LegendEntry> legend;
         int g = 0;
         for (double lpi : {50.0, 100.0, 200.0}) {
@@ -234,7 +232,6 @@ QImage aberrationFigure(const Results& results) {
         focal.ticks = {3, 4, 5, 6, 8, 10};
         Panel panel(figure.painter(), QRectF(840, 30, 420, 440),
                     QStringLiteral("Eye: by focal ratio (median)"), focal, spread);
-        panel.band(0.0, 0.2, kGood);
         std::vector<Panel::LegendEntry> legend;
         int g = 0;
         for (double n : {3.0, 8.0}) {

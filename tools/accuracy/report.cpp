@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace accuracy {
@@ -42,35 +43,38 @@ const char* const kOutcomeHeader = "truth,estimate,shown,eye_low,eye_high,eye_re
 QString summaryTable(const QString& groupHeader, const std::vector<Group>& groups,
                      const QStringList& readings) {
     const bool each = !readings.isEmpty();
-    QString t = QStringLiteral("| %1 | read | median | middle 80% | within ± 20% | wrong sign | ")
+    QString t = QStringLiteral("| %1 | read | median | middle 80% | within ± 20% | wrong sign | "
+                               "off, waves of surface | within ± 0.3 wave | ")
                     .arg(groupHeader);
     if (each)
         t += QStringLiteral("one reading off: %1 | ").arg(readings.join(QStringLiteral(" / ")));
-    t += QStringLiteral("all readings off: worst | within ± 20% with the eye's errors |\n");
-    t += QStringLiteral("|---|---:|---:|---:|---:|---:|") +
-         (each ? QStringLiteral("---:|") : QString()) + QStringLiteral("---:|---:|\n");
+    t += QStringLiteral("all readings off: worst | within ± 20% with the eye's errors | error "
+                        "with the eye's errors |\n");
+    t += QStringLiteral("|---|---:|---:|---:|---:|---:|---:|---:|") +
+         (each ? QStringLiteral("---:|") : QString()) + QStringLiteral("---:|---:|---:|\n");
     for (const Group& g : groups) {
         const Summary& s = g.summary;
         if (s.readable == 0) {
-            t += QStringLiteral("| %1 | 0/%2 | | | | |%3 | |\n")
+            t += QStringLiteral("| %1 | 0/%2 | | | | | | |%3 | | |\n")
                      .arg(g.label)
                      .arg(s.cases)
                      .arg(each ? QStringLiteral(" |") : QString());
             continue;
         }
-        t += QStringLiteral("| %1 | %2/%3 | %4 | %5 to %6 | %7 | %8 | ")
+        t += QStringLiteral("| %1 | %2/%3 | %4 | %5 to %6 | %7 | %8 | %9 | %10 | ")
                  .arg(g.label)
                  .arg(s.readable)
                  .arg(s.cases)
                  .arg(fixed(s.median, 2), fixed(s.low, 2), fixed(s.high, 2), percent(s.within),
-                      percent(s.wrongSign));
+                      percent(s.wrongSign), fixed(s.wavesError, 2), percent(s.withinTolerance));
         if (each) {
             QStringList parts;
             for (double e : s.eyeEach)
                 parts << (std::isinf(e) ? QStringLiteral("refused") : fixed(e, 2));
             t += parts.join(QStringLiteral(" / ")) + QStringLiteral(" | ");
         }
-        t += QStringLiteral("%1 | %2 |\n").arg(fixed(s.eyeSpread, 2), percent(s.eyeShare));
+        t += QStringLiteral("%1 | %2 | %3 |\n")
+                 .arg(fixed(s.eyeSpread, 2), percent(s.eyeShare), fixed(s.eyeError, 2));
     }
     return t;
 }
@@ -314,14 +318,38 @@ QString enteredStraightTable(const std::vector<Group>& groups) {
     return t;
 }
 
-QString headlineTable(const std::vector<Group>& groups) {
-    QString t = QStringLiteral("| estimate | method: median | method: within ± 20% | eye: worst "
-                               "change (median) | with the eye: within ± 20% |\n"
-                               "|---|---:|---:|---:|---:|\n");
-    for (const Group& g : groups)
-        t += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
-                 .arg(g.label, fixed(g.summary.median, 2), percent(g.summary.within),
-                      fixed(g.summary.eyeSpread, 2), percent(g.summary.eyeShare));
+// A figure of the rough estimate under the rules as fixed, and under the help's other rule in
+// brackets where there is one.
+QString underBothRules(const HeadlineRow& row, const std::function<QString(const Summary&)>& f) {
+    return row.other && row.other->readable > 0
+               ? QStringLiteral("%1 (%2)").arg(f(row.rough), f(*row.other))
+               : f(row.rough);
+}
+
+QString headlineTable(const std::vector<HeadlineRow>& rows) {
+    QString t = QStringLiteral(
+        "| surfaces | read | rough: median | rough: within ± 20% | rough: within ± 0.3 wave | "
+        "rough: error with the eye's errors | matched: within ± 20% | matched: within ± 0.3 "
+        "wave | matched: within ± 20% with the eye's errors |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const HeadlineRow& row : rows) {
+        const MatchSummary& m = row.matched;
+        t +=
+            QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                .arg(row.label,
+                     underBothRules(row,
+                                    [](const Summary& s) {
+                                        return QStringLiteral("%1/%2").arg(s.readable).arg(s.cases);
+                                    }),
+                     underBothRules(row, [](const Summary& s) { return fixed(s.median, 2); }),
+                     underBothRules(row, [](const Summary& s) { return percent(s.within); }),
+                     underBothRules(row,
+                                    [](const Summary& s) { return percent(s.withinTolerance); }),
+                     underBothRules(row, [](const Summary& s) { return fixed(s.eyeError, 2); }),
+                     m.readable ? percent(m.within) : QString(),
+                     m.readable ? percent(m.withinTolerance) : QString(),
+                     m.eyeCases ? percent(m.eyeShare) : QString());
+    }
     return t;
 }
 
@@ -338,6 +366,24 @@ QString referenceTable(const Results::References& rows) {
     return t;
 }
 
+QString diffractionTable(const std::vector<DiffractionCheck>& checks) {
+    QString t = QStringLiteral(
+        "| surface | set-up | shear (mm) | read by the rules | contrast: cos(π s / b) | "
+        "contrast: diffraction | band middles apart: middle (band) | band middles apart: where "
+        "ends are read (band) | band ends' contrast over the middle's |\n"
+        "|---|---|---:|---|---:|---:|---:|---:|---:|\n");
+    for (const DiffractionCheck& d : checks)
+        t += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                 .arg(d.family, setupText(d.setup), fixed(d.shear, 1),
+                      d.faded        ? QStringLiteral("no: bands fade")
+                      : d.unreadable ? QStringLiteral("no")
+                                     : QStringLiteral("yes"),
+                      fixed(d.predicted, 2), fixed(d.contrast, 2), fixed(d.middleApart, 2),
+                      d.faded ? QString() : fixed(d.apart, 2),
+                      d.faded ? QString() : fixed(d.endContrast, 2));
+    return t;
+}
+
 QString referenceMatchedTable(const Results::References& rows) {
     QString t =
         QStringLiteral("| surface | set-up | truth | estimate | matched | matched / truth |\n"
@@ -348,6 +394,39 @@ QString referenceMatchedTable(const Results::References& rows) {
         t += matchedRow(row.c, row.o) + QStringLiteral("\n");
     for (const DefectRow& row : rows.defects)
         t += matchedRow(row.c, row.o) + QStringLiteral("\n");
+    return t;
+}
+
+// The ranked set-ups within the noise of the best and the next few after them; the rest counted.
+QString rankTable(const RankTable& table) {
+    constexpr std::size_t kShownAfterTied = 3;
+    QString t = QStringLiteral("| rank | set-up | read | error with the eye's errors | "
+                               "difference from the best, 90% interval | within the noise of "
+                               "the best |\n|---:|---|---:|---:|---:|---|\n");
+    std::size_t lastTied = 0;
+    for (std::size_t i = 0; i < table.ranked.size(); ++i)
+        if (table.ranked[i].tied)
+            lastTied = i;
+    const std::size_t shown = std::min(table.ranked.size(), lastTied + 1 + kShownAfterTied);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RankedSetup& r = table.ranked[i];
+        t += QStringLiteral("| %1 | %2 | %3/%4 | %5 | %6 | %7 |\n")
+                 .arg(i + 1)
+                 .arg(r.label)
+                 .arg(r.readable)
+                 .arg(r.cases)
+                 .arg(fixed(r.error, 2),
+                      i == 0 ? QStringLiteral("best")
+                             : QStringLiteral("%1 to %2").arg(fixed(r.low, 2), fixed(r.high, 2)),
+                      r.tied ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
+    if (shown < table.ranked.size())
+        t += QStringLiteral("| | %1 more set-ups, none within the noise of the best | | | | |\n")
+                 .arg(table.ranked.size() - shown);
+    if (!table.unranked.empty())
+        t += QStringLiteral("| | %1 set-ups with fewer than half their cases readable, not "
+                            "ranked | | | | |\n")
+                 .arg(table.unranked.size());
     return t;
 }
 
@@ -370,9 +449,12 @@ PageValues pageValues(const Results& r) {
         values.tables[name] = lines(summaryTable(table.groupHeader, table.groups, table.readings));
     for (const auto& [name, table] : a.matchTables)
         values.tables[name] = lines(matchTable(table));
+    for (const auto& [name, table] : a.rankTables)
+        values.tables[name] = lines(rankTable(table));
     values.tables[QStringLiteral("edge.enteredStraight")] =
         lines(enteredStraightTable(a.enteredStraight));
     values.tables[QStringLiteral("headline")] = lines(headlineTable(a.headline));
+    values.tables[QStringLiteral("diffraction")] = lines(diffractionTable(r.diffraction));
     values.tables[QStringLiteral("reference")] = lines(referenceTable(r.reference));
     values.tables[QStringLiteral("reference.matched")] =
         lines(referenceMatchedTable(r.referenceMatched));

@@ -2,6 +2,8 @@
 
 #include "report.h"
 
+#include "optics/diffraction.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -66,7 +68,17 @@ template <typename Row> std::vector<const Outcome*> outcomesOf(const std::vector
     return out;
 }
 
-// The value at quantile q of sorted values, by nearest rank.
+bool withinTwenty(double ratio) {
+    return std::abs(ratio - 1.0) <= 0.2 + 1e-12;
+}
+
+// How far an estimate of the wavefront is off, in waves of surface.
+double surfaceWavesOff(double estimate, double truth) {
+    return std::abs(estimate - truth) / 2.0;
+}
+
+} // namespace
+
 double quantile(const std::vector<double>& sorted, double q) {
     if (sorted.empty())
         return NAN;
@@ -74,17 +86,11 @@ double quantile(const std::vector<double>& sorted, double q) {
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
-bool withinTwenty(double ratio) {
-    return std::abs(ratio - 1.0) <= 0.2 + 1e-12;
-}
-
-} // namespace
-
 Summary summarize(const std::vector<const Outcome*>& outcomes) {
     Summary s;
-    std::vector<double> ratios, errors, spreads, shown;
+    std::vector<double> ratios, errors, spreads, shown, eyeErrors, waves;
     std::vector<std::vector<double>> each;
-    int within = 0, wrong = 0, eyeWithin = 0, shownWithin = 0;
+    int within = 0, wrong = 0, shownWithin = 0, withinTolerance = 0;
     double eyeShare = 0.0;
     for (const Outcome* o : outcomes) {
         ++s.cases;
@@ -98,13 +104,15 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
         wrong += ratio < 0.0;
         const double a = o->eyeLow / o->truth, b = o->eyeHigh / o->truth;
         spreads.push_back(std::max(std::abs(a - ratio), std::abs(b - ratio)));
-        eyeWithin += withinTwenty(a) && withinTwenty(b);
         eyeShare += o->eyeShareWithin;
         each.resize(o->eyeEach.size());
         for (std::size_t i = 0; i < o->eyeEach.size(); ++i)
             each[i].push_back(o->eyeEach[i] / std::abs(o->truth));
         shown.push_back(o->shown / o->truth);
         shownWithin += withinTwenty(o->shown / o->truth);
+        eyeErrors.push_back(o->eyeMedianError);
+        waves.push_back(surfaceWavesOff(o->estimate, o->truth));
+        withinTolerance += waves.back() <= kToleranceWaves + 1e-12;
     }
     if (s.readable == 0)
         return s;
@@ -112,6 +120,11 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
     std::sort(errors.begin(), errors.end());
     std::sort(spreads.begin(), spreads.end());
     std::sort(shown.begin(), shown.end());
+    std::sort(eyeErrors.begin(), eyeErrors.end());
+    std::sort(waves.begin(), waves.end());
+    s.eyeError = quantile(eyeErrors, 0.5);
+    s.wavesError = quantile(waves, 0.5);
+    s.withinTolerance = double(withinTolerance) / s.readable;
     s.median = quantile(ratios, 0.5);
     s.low = quantile(ratios, 0.1);
     s.high = quantile(ratios, 0.9);
@@ -119,7 +132,6 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
     s.within = double(within) / s.readable;
     s.wrongSign = double(wrong) / s.readable;
     s.eyeSpread = quantile(spreads, 0.5);
-    s.eyeWithin = double(eyeWithin) / s.readable;
     s.shownWithin = double(shownWithin) / s.readable;
     s.shownMedian = quantile(shown, 0.5);
     s.eyeShare = eyeShare / s.readable;
@@ -144,19 +156,21 @@ double chosenPower(double power) {
 MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes) {
     MatchSummary s;
     std::vector<double> rough, matched, spreads;
-    int roughWithin = 0, within = 0;
+    int roughWithin = 0, within = 0, roughTolerance = 0, tolerance = 0;
     for (const Outcome* o : outcomes) {
         if (!o->readable || o->truth == 0.0 || !o->matched.tried)
             continue;
         ++s.readable;
         rough.push_back(o->ratio());
         roughWithin += withinTwenty(o->ratio());
+        roughTolerance += surfaceWavesOff(o->estimate, o->truth) <= kToleranceWaves + 1e-12;
         const Matched& m = o->matched;
         if (m.found) {
             ++s.found;
             const double ratio = m.W / o->truth;
             matched.push_back(ratio);
             within += withinTwenty(ratio);
+            tolerance += surfaceWavesOff(m.W, o->truth) <= kToleranceWaves + 1e-12;
             if (m.eyeRun())
                 spreads.push_back(std::max(std::abs(m.eyeLow / o->truth - ratio),
                                            std::abs(m.eyeHigh / o->truth - ratio)));
@@ -180,12 +194,79 @@ MatchSummary summarizeMatch(const std::vector<const Outcome*>& outcomes) {
     s.low = quantile(matched, 0.1);
     s.high = quantile(matched, 0.9);
     s.within = double(within) / s.readable;
+    s.withinTolerance = double(tolerance) / s.readable;
+    s.roughWithinTolerance = double(roughTolerance) / s.readable;
     s.eyeSpread = quantile(spreads, 0.5);
     if (s.eyeCases > 0) {
         s.eyeShare /= s.eyeCases;
         s.roughEyeShare /= s.eyeCases;
     }
     return s;
+}
+
+template <typename Case> DiffractionCheck diffractionCheck(const QString& family, const Case& c) {
+    DiffractionCheck d{family, c.setup};
+    const optics::Surface surface = surfaceOf(c);
+    const optics::Ronchigram traced = pictureOf(surface, c.setup);
+    const optics::DiffractionRonchigram picture(surface, c.setup.period(), c.setup.offset(),
+                                                {.wavelength = kWavelength});
+    const double a = kDiameter / 2.0, s = picture.shear();
+    d.shear = s;
+    d.predicted = optics::firstHarmonicContrast(s, c.setup.bandWidth());
+    d.faded = d.predicted < 0.5;
+    d.unreadable = !run(c).readable;
+    const auto harmonic = [&](const std::function<bool(double, double)>& zone) {
+        return optics::fringeHarmonic(picture.intensities(), picture, traced, zone);
+    };
+    const auto inset = [&](double x, double y) { // how far inside the rim across the lines
+        return std::sqrt(std::max(a * a - y * y, 0.0)) - std::abs(x);
+    };
+    // Contrast over the whole middle; the bands' place on one side of the axis only, as the
+    // pictures are symmetric about it and shifts either way would cancel.
+    const optics::Complex middle =
+        harmonic([&](double x, double y) { return std::hypot(x, y) < 0.5 * a; });
+    d.contrast = M_PI * std::abs(middle);
+    const auto apart = [](optics::Complex h) { return std::abs(std::arg(h)) / (2.0 * M_PI); };
+    d.middleApart =
+        apart(harmonic([&](double x, double y) { return x > 0.0 && std::hypot(x, y) < 0.5 * a; }));
+    d.apart = apart(harmonic([&](double x, double y) { return x > 0.0 && inset(x, y) >= s; }));
+    // The last line pair before where band ends are read, across the lines.
+    const double b = c.setup.bandWidth();
+    const optics::Complex ends = harmonic([&](double x, double y) {
+        return std::abs(y) < 0.5 * a && inset(x, y) >= s && inset(x, y) < s + b;
+    });
+    d.endContrast = std::abs(middle) > 0.0 ? std::abs(ends) / std::abs(middle) : 0.0;
+    return d;
+}
+
+// The subset the diffraction model checks: for each family one surface of middling error, on
+// every grating, at both F-numbers of its sweep, inside and outside, with the sweep's fewest and
+// most line pairs.
+std::vector<DiffractionCheck> diffractionChecks() {
+    std::vector<DiffractionCheck> checks;
+    for (double lpi : kGratings)
+        for (double focalRatio : {4.0, 8.0})
+            for (bool inside : {true, false})
+                for (double pairs : {kEdgeLinePairs.front(), kEdgeLinePairs.back()})
+                    checks.push_back(diffractionCheck(
+                        QStringLiteral("turned edge"),
+                        EdgeCase{0.8, 0.25, 3.0, Setup{focalRatio, lpi, pairs, inside}}));
+    for (double lpi : kGratings)
+        for (double focalRatio : {4.0, 10.0})
+            for (bool inside : {true, false})
+                for (double pairs : {kAberrationLinePairs.front(), kAberrationLinePairs.back()})
+                    checks.push_back(diffractionCheck(
+                        QStringLiteral("spherical aberration"),
+                        AberrationCase{-1.0, Setup{focalRatio, lpi, pairs, inside}}));
+    for (double lpi : kGratings)
+        for (double focalRatio : {4.0, 8.0})
+            for (bool inside : {true, false})
+                for (double pairs : {kDefectLinePairs.front(), kDefectLinePairs.back()})
+                    checks.push_back(
+                        diffractionCheck(QStringLiteral("isolated defect"),
+                                         DefectCase{Profile::Cosine, 0.25, 0.2,
+                                                    Setup{focalRatio, lpi, pairs, inside}}));
+    return checks;
 }
 
 Results runStudy() {
@@ -279,13 +360,34 @@ Results runStudy() {
                     }
     done("conics with r⁶", r.otherAberrations.size());
 
+    r.diffraction = diffractionChecks();
+    done("surfaces computed with diffraction", r.diffraction.size());
+
+    // The other rule the help allows for each reading that has two, over the whole sweep.
+    {
+        ReadingRules firstDeparture;
+        firstDeparture.followTurnBack = false;
+        for (const EdgeRow& row : r.edges)
+            r.edgesFirstDeparture.push_back({row.c, run(row.c, row.c.setup.rules(firstDeparture))});
+        done("turned edges read at the first departure", r.edgesFirstDeparture.size());
+        ReadingRules asItStands;
+        asItStands.gratingNudges = 1;
+        for (const DefectRow& row : r.defects)
+            r.defectsAsItStands.push_back({row.c, run(row.c, row.c.setup.rules(asItStands))});
+        done("defects read as the picture stands", r.defectsAsItStands.size());
+    }
+
     // The same readings under other rules, on a part of each sweep.
+    // Each set-up's shear is added to the rules, unless they are the first edition's, which read
+    // band ends a fixed part of the radius inside the rim and judged no diffraction.
     const auto variant = [&](const QString& family, const QString& rule, const auto& rows,
-                             const auto& keep, const ReadingRules& rules, const Given& given) {
+                             const auto& keep, const ReadingRules& rules, const Given& given,
+                             bool diffraction = true) {
         std::vector<Outcome> outcomes;
         for (const auto& row : rows)
             if (keep(row.c.setup))
-                outcomes.push_back(run(row.c, rules, EyeErrors{}, given));
+                outcomes.push_back(
+                    run(row.c, diffraction ? row.c.setup.rules(rules) : rules, EyeErrors{}, given));
         std::vector<const Outcome*> pointers;
         for (const Outcome& o : outcomes)
             pointers.push_back(&o);
@@ -303,27 +405,23 @@ Results runStudy() {
     };
     const ReadingRules base;
     const QString asStudied = QStringLiteral("as in the study");
-    const auto marginRule = [](double margin) {
-        return margin == 0.0 ? QStringLiteral("band ends read on the rim itself")
-                             : QStringLiteral("band ends read %1 of the radius inside the rim")
-                                   .arg(margin, 0, 'f', 2);
-    };
+    const QString firstEdition =
+        QStringLiteral("band ends read %1 of the radius inside the rim whatever the set-up, "
+                       "diffraction not judged (the first edition)")
+            .arg(base.rimMargin, 0, 'f', 2);
+    ReadingRules onTheRim = base;
+    onTheRim.rimMargin = 0.0;
 
-    {
-        ReadingRules rules = base;
-        rules.rimMargin = 0.0;
-        for (const EdgeRow& row : r.edges)
-            if (row.c.setup.linesPerInch == 100.0)
-                r.idealEdges.push_back(
-                    {row.c, run(row.c, rules, EyeErrors{}, Given{.goodFraction = true})});
-    }
+    // The formula's own error: the true start given, band ends read on the rim, no diffraction.
+    for (const EdgeRow& row : r.edges)
+        if (row.c.setup.linesPerInch == 100.0)
+            r.idealEdges.push_back(
+                {row.c, run(row.c, onTheRim, EyeErrors{}, Given{.goodFraction = true})});
     variant(edge, asStudied, r.edges, edgePart, base, {});
-    {
-        ReadingRules rules = base;
-        rules.rimMargin = 0.0;
-        variant(edge, QStringLiteral("true start of the edge given, band end read on the rim"),
-                r.edges, edgePart, rules, Given{.goodFraction = true});
-    }
+    variant(edge,
+            QStringLiteral("true start of the edge given, band end read on the rim, "
+                           "diffraction not judged"),
+            r.edges, edgePart, onTheRim, Given{.goodFraction = true}, false);
     variant(edge, QStringLiteral("true start of the edge given"), r.edges, edgePart, base,
             Given{.goodFraction = true});
     {
@@ -339,17 +437,11 @@ Results runStudy() {
                 QStringLiteral("a band is seen to turn from %1 band").arg(threshold, 0, 'f', 2),
                 r.edges, edgePart, rules, {});
     }
-    for (double margin : {0.0, 0.02, 0.04}) {
-        ReadingRules rules = base;
-        rules.rimMargin = margin;
-        variant(edge, marginRule(margin), r.edges, edgePart, rules, {});
-    }
+    variant(edge, firstEdition, r.edges, edgePart, base, {}, false);
     variant(aberration, asStudied, r.aberrations, aberrationPart, base, {});
-    for (double margin : {0.0, 0.02, 0.04}) {
-        ReadingRules rules = base;
-        rules.rimMargin = margin;
-        variant(aberration, marginRule(margin), r.aberrations, aberrationPart, rules, {});
-    }
+    variant(aberration, firstEdition, r.aberrations, aberrationPart, base, {}, false);
+    variant(aberration, QStringLiteral("band ends read on the rim itself, diffraction not judged"),
+            r.aberrations, aberrationPart, onTheRim, {}, false);
     variant(defect, asStudied, r.defects, defectPart, base, {});
     variant(defect, QStringLiteral("true width of the defect given as its extent"), r.defects,
             defectPart, base, Given{.extent = true});

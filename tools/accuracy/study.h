@@ -32,14 +32,26 @@ struct Summary {
     double within = 0.0;                        // share of readable cases
     double wrongSign = 0.0;
     double eyeSpread = 0.0;      // median largest change of the ratio under the eye's errors
-    double eyeWithin = 0.0;      // share still within ± 20 % under every combination of them
     double eyeShare = 0.0;       // mean share of the perturbed readings within ± 20 %
     std::vector<double> eyeEach; // median change of the ratio from each reading's error alone
     double shownWithin = 0.0;    // share within ± 20 % as the program shows it
     double shownMedian = 0.0;    // median ratio as shown
+    // The error under the eye's errors: the median over the cases of each case's median
+    // |ratio - 1| over its moved readings. Lower is better; set-ups are ranked by it.
+    double eyeError = 0.0;
+    // The error in waves of surface: the median |estimate - truth| / 2, and the share within
+    // the help's tolerance of ± 0.3 wave of surface.
+    double wavesError = 0.0;
+    double withinTolerance = 0.0;
 };
 
+// The help's tolerance on a correction, in waves of surface ("−2.84 ± about 0.3 waves").
+constexpr double kToleranceWaves = 0.3;
+
 Summary summarize(const std::vector<const Outcome*>& outcomes);
+
+// The value at quantile q of sorted values, by nearest rank.
+double quantile(const std::vector<double>& sorted, double q);
 
 // The matched error of a set of cases beside the rough estimate, on the readable cases where a
 // match was looked for. Ratios are to the truth; "within" means within ± 20 %, and a case with
@@ -50,6 +62,9 @@ struct MatchSummary {
     double roughMedian = 0.0, roughWithin = 0.0;
     double median = 0.0, low = 0.0, high = 0.0; // of the matched ones: median, 10th, 90th
     double within = 0.0;
+    // Of the matched and the rough estimate on the same cases, within the help's tolerance of
+    // ± 0.3 wave of surface (a case with no match is not).
+    double withinTolerance = 0.0, roughWithinTolerance = 0.0;
     // Where the eye's errors were run for the match: how many cases, the median largest change
     // of matched / truth, and the mean share of the moved readings within ± 20 %, matched and
     // rough on the same sets.
@@ -77,6 +92,30 @@ struct Variant {
     Summary summary;
 };
 
+// One surface of the diffraction check: traced, and computed with scalar diffraction, to test
+// the reading rules' account of diffraction on it. Contrasts are of the bands' first harmonic
+// against the traced square wave's.
+struct DiffractionCheck {
+    QString family;
+    Setup setup;
+    bool faded = false;      // the bands' contrast cos(pi s / b) below one half: unreadable
+    bool unreadable = false; // by every rule of the study, diffraction's included
+    double shear = 0.0;      // millimetres, as in the diffraction picture
+    double predicted = 0.0;  // cos(pi s / b)
+    double contrast = 0.0;   // over the middle half of the radius
+    // How far the band middles lie from the traced ones, in bands: over the middle half of the
+    // radius (a half where bright and dark swap), and where band ends may be read (no nearer
+    // the rim than the shear across the lines).
+    double middleApart = 0.0, apart = 0.0;
+    // In the last line pair before where band ends are read, across the lines, over the
+    // contrast in the middle: at least a half, and the band ends can be seen.
+    double endContrast = 0.0;
+
+    // What the diffraction picture says of the fading rule: bands of at least half the traced
+    // contrast, bright where the traced ones are bright.
+    bool bandsHold() const { return contrast >= 0.5 && middleApart < 0.25; }
+};
+
 struct Results {
     std::vector<EdgeRow> edges;
     std::vector<AberrationRow> aberrations;
@@ -89,7 +128,13 @@ struct Results {
     // Part of the turned edges again, with the true start given and the band end read on the
     // rim itself: what is left is the formula's own error.
     std::vector<EdgeRow> idealEdges;
+    // The families' sweeps again under the other reading rule the help allows, rough estimates
+    // only: a turn's start at its first visible departure, and a defect read as the picture
+    // stands, the grating not nudged.
+    std::vector<EdgeRow> edgesFirstDeparture;
+    std::vector<DefectRow> defectsAsItStands;
     std::vector<Variant> variants;
+    std::vector<DiffractionCheck> diffraction;
     // The reference cases the tests run again, and those whose matched error the page shows,
     // matched on the readings alone (report.h).
     struct References {

@@ -1,6 +1,7 @@
 // The accuracy study's reader on traced pictures whose answer is known, and the whole chain
 // (trace, read, estimate) against the rows the study publishes.
 
+#include "analysis.h"
 #include "chain.h"
 #include "report.h"
 #include "study.h"
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+Q_DECLARE_METATYPE(accuracy::Setup)
 
 using namespace accuracy;
 
@@ -55,6 +58,9 @@ private slots:
     void defectDisplacementFollowsSlope();
     void sixthPowerTermIsItsShareOfTheTruth_data();
     void sixthPowerTermIsItsShareOfTheTruth();
+    void diffractionHidesWhatTheShearCovers_data();
+    void diffractionHidesWhatTheShearCovers();
+    void bootstrapTellsADifferenceFromNoise();
     void wholeChainReproducesPublishedRows_data();
     void wholeChainReproducesPublishedRows();
     void matchedErrorReproducesPublishedRows_data();
@@ -214,6 +220,68 @@ void AccuracyTest::sixthPowerTermIsItsShareOfTheTruth() {
     const double dy = (s.error(x, y + h) - s.error(x, y - h)) / (2.0 * h);
     QCOMPARE_LT(std::abs(slope.dx - dx), 1e-6 * std::abs(dx) + 1e-15);
     QCOMPARE_LT(std::abs(slope.dy - dy), 1e-6 * std::abs(dy) + 1e-15);
+}
+
+void AccuracyTest::diffractionHidesWhatTheShearCovers_data() {
+    QTest::addColumn<int>("family");     // 0 edge, 1 conic, 2 defect
+    QTest::addColumn<double>("feature"); // an edge's start, a defect's width
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<bool>("firstEdition"); // fixed rim margin, diffraction not judged
+    QTest::addColumn<QString>("problem");   // what makes it unreadable, or empty
+    // Shears on the 200 mm mirror: f/4 100 lpi 3.5 mm, f/8 100 lpi 6.9 mm, f/8 200 lpi 13.9 mm.
+    const QString narrow = QStringLiteral("narrower than the grating's diffraction shear");
+    const QString fade = QStringLiteral("the bands fade under the grating's diffraction");
+    QTest::newRow("5 mm turned zone, 3.5 mm shear: read")
+        << 0 << 0.95 << Setup{4.0, 100.0, 4.0, true} << false << QString();
+    QTest::newRow("5 mm turned zone, 6.9 mm shear: hidden")
+        << 0 << 0.95 << Setup{8.0, 100.0, 4.0, true} << false << narrow;
+    QTest::newRow("the same read by the first edition's rule")
+        << 0 << 0.95 << Setup{8.0, 100.0, 4.0, true} << true << QString();
+    QTest::newRow("conic, shear a fifth of a 67 mm band: read")
+        << 1 << 0.0 << Setup{8.0, 200.0, 3.0, true} << false << QString();
+    QTest::newRow("conic, shear over half a 25 mm band: faded")
+        << 1 << 0.0 << Setup{8.0, 200.0, 8.0, true} << false << fade;
+    QTest::newRow("10 mm defect, 13.9 mm shear: hidden")
+        << 2 << 0.05 << Setup{8.0, 200.0, 3.0, true} << false << narrow;
+    QTest::newRow("40 mm defect, 13.9 mm shear: read")
+        << 2 << 0.2 << Setup{8.0, 200.0, 3.0, true} << false << QString();
+}
+
+void AccuracyTest::diffractionHidesWhatTheShearCovers() {
+    QFETCH(int, family);
+    QFETCH(double, feature);
+    QFETCH(Setup, setup);
+    QFETCH(bool, firstEdition);
+    QFETCH(QString, problem);
+    std::optional<ReadingRules> rules;
+    if (firstEdition)
+        rules = ReadingRules{};
+    const Outcome o = family == 0   ? run(EdgeCase{feature, 0.5, 2.0, setup}, rules)
+                      : family == 1 ? run(AberrationCase{-1.0, setup}, rules)
+                                    : run(DefectCase{Profile::Cosine, 0.5, feature, setup}, rules);
+    if (problem.isEmpty()) {
+        QVERIFY2(o.readable, o.problem.c_str());
+    } else {
+        QVERIFY(!o.readable);
+        QVERIFY2(QString::fromStdString(o.problem).contains(problem), o.problem.c_str());
+    }
+}
+
+void AccuracyTest::bootstrapTellsADifferenceFromNoise() {
+    // Two samples of the same spread: one shifted by far more than its noise, one by nothing.
+    std::vector<double> a, same, shifted;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 0.2 + 0.1 * std::sin(1.7 * i);
+        a.push_back(x);
+        same.push_back(0.2 + 0.1 * std::sin(1.7 * i + 0.3));
+        shifted.push_back(x + 0.3);
+    }
+    const auto [sameLow, sameHigh] = bootstrapDifference(a, same);
+    QVERIFY(sameLow <= 0.0 && 0.0 <= sameHigh);
+    const auto [low, high] = bootstrapDifference(a, shifted);
+    QVERIFY2(low > 0.2 && high < 0.4, qPrintable(QStringLiteral("%1 to %2").arg(low).arg(high)));
+    // Seeded: the same samples give the same interval.
+    QCOMPARE(bootstrapDifference(a, shifted), std::make_pair(low, high));
 }
 
 void AccuracyTest::wholeChainReproducesPublishedRows_data() {
