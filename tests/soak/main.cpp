@@ -94,6 +94,15 @@ int replay(const QString& path, const soak::Options& options) {
                     heap.size(), heap.front(), median({heap.begin(), heap.begin() + long(quarter)}),
                     median({heap.end() - long(quarter), heap.end()}),
                     *std::max_element(heap.begin(), heap.end()));
+        // The most of each tenth of the run: a cache levels off, a leak keeps climbing.
+        if (heap.size() >= 10) {
+            std::printf("Most of each tenth, KiB:");
+            for (std::size_t tenth = 0; tenth < 10; ++tenth)
+                std::printf(" %ld",
+                            *std::max_element(heap.begin() + long(heap.size() * tenth / 10),
+                                              heap.begin() + long(heap.size() * (tenth + 1) / 10)));
+            std::printf("\n");
+        }
     }
     if (report.finding) {
         std::printf("finding after action %d: %s\n", report.finding->action + 1,
