@@ -185,6 +185,15 @@ template <typename Row> RankTable rankSetups(const std::vector<Row>& rows) {
     return t;
 }
 
+// The rows with each case's error under the eye's errors replaced by its error on the readings
+// as taken: the ranking without the eye.
+template <typename Row> std::vector<Row> withoutTheEye(std::vector<Row> rows) {
+    for (Row& row : rows)
+        if (row.o.readable && row.o.truth != 0.0)
+            row.o.eyeMedianError = std::abs(row.o.ratio() - 1.0);
+    return rows;
+}
+
 // The analysis builds the named numbers up one summary at a time.
 class Namer {
 public:
@@ -287,10 +296,13 @@ public:
         }
     }
 
-    // The full set-ups of a family ranked, as "<family>.rank.*" and the table "rank.<family>".
-    template <typename Row> void ranking(const QString& family, const std::vector<Row>& rows) {
+    // The full set-ups of a family ranked, as "<family>.<rank>.*" and the table
+    // "<rank>.<family>".
+    template <typename Row>
+    void ranking(const QString& family, const std::vector<Row>& rows,
+                 const QString& rank = QStringLiteral("rank")) {
         const RankTable t = rankSetups(rows);
-        const QString name = family + QStringLiteral(".rank.");
+        const QString name = family + QLatin1Char('.') + rank + QLatin1Char('.');
         int tied = 0;
         for (const RankedSetup& r : t.ranked)
             tied += r.tied;
@@ -302,7 +314,8 @@ public:
             number(name + QStringLiteral("worstError"), t.ranked.back().error);
             a_.texts[name + QStringLiteral("best")] = t.ranked.front().label;
         }
-        a_.rankTables[QStringLiteral("rank.") + family] = t;
+        if (rank == QStringLiteral("rank")) // the others are told in words
+            a_.rankTables[rank + QLatin1Char('.') + family] = t;
     }
 
     void table(const QString& name, const QString& groupHeader, std::vector<Group> groups,
@@ -525,6 +538,29 @@ void familyNumbers(const Results& r, const std::vector<AberrationRow>& aberratio
     n.ranking(QStringLiteral("edge"), r.edges);
     n.ranking(QStringLiteral("sa"), aberrations);
     n.ranking(QStringLiteral("defect"), r.defects);
+    // The same without the eye's errors (the readings as taken) and with twice them.
+    const QString none = QStringLiteral("rankNone"), twice = QStringLiteral("rankTwice");
+    n.ranking(QStringLiteral("edge"), withoutTheEye(r.edges), none);
+    n.ranking(QStringLiteral("sa"), withoutTheEye(aberrations), none);
+    n.ranking(QStringLiteral("defect"), withoutTheEye(r.defects), none);
+    std::vector<AberrationRow> conicsTwice;
+    for (const AberrationRow& row : r.aberrationsEyeTwice)
+        if (row.c.conic != 0.0)
+            conicsTwice.push_back(row);
+    n.ranking(QStringLiteral("edge"), r.edgesEyeTwice, twice);
+    n.ranking(QStringLiteral("sa"), conicsTwice, twice);
+    n.ranking(QStringLiteral("defect"), r.defectsEyeTwice, twice);
+    // How many families keep their first set-up without the eye's errors and with twice them.
+    int sameFirst = 0;
+    for (const char* family : {"edge", "sa", "defect"})
+        for (const char* other : {"rankNone", "rankTwice"})
+            sameFirst += a.texts[QLatin1String(family) + QStringLiteral(".rank.best")] ==
+                         a.texts[QLatin1String(family) + QLatin1Char('.') + QLatin1String(other) +
+                                 QStringLiteral(".best")];
+    n.number(QStringLiteral("rank.sameFirst"), sameFirst);
+    n.summary(QStringLiteral("edge.eyeTwice"), summaryOfAll(r.edgesEyeTwice), kEdgeReadings);
+    n.summary(QStringLiteral("sa.eyeTwice"), summaryOfAll(conicsTwice), kAberrationReadings);
+    n.summary(QStringLiteral("defect.eyeTwice"), summaryOfAll(r.defectsEyeTwice), kDefectReadings);
     for (const auto& [family, cut] : {std::pair{QStringLiteral("edge"), cutOf(r.edges)},
                                       std::pair{QStringLiteral("sa"), cutOf(aberrations)},
                                       std::pair{QStringLiteral("defect"), cutOf(r.defects)}})

@@ -49,13 +49,13 @@ QString summaryTable(const QString& groupHeader, const std::vector<Group>& group
     if (each)
         t += QStringLiteral("one reading off: %1 | ").arg(readings.join(QStringLiteral(" / ")));
     t += QStringLiteral("all readings off: worst | within ± 20% with the eye's errors | error "
-                        "with the eye's errors |\n");
+                        "with the eye's errors | matched: within ± 20% |\n");
     t += QStringLiteral("|---|---:|---:|---:|---:|---:|---:|---:|") +
-         (each ? QStringLiteral("---:|") : QString()) + QStringLiteral("---:|---:|---:|\n");
+         (each ? QStringLiteral("---:|") : QString()) + QStringLiteral("---:|---:|---:|---:|\n");
     for (const Group& g : groups) {
         const Summary& s = g.summary;
         if (s.readable == 0) {
-            t += QStringLiteral("| %1 | 0/%2 | | | | | | |%3 | | |\n")
+            t += QStringLiteral("| %1 | 0/%2 | | | | | | |%3 | | | |\n")
                      .arg(g.label)
                      .arg(s.cases)
                      .arg(each ? QStringLiteral(" |") : QString());
@@ -73,8 +73,12 @@ QString summaryTable(const QString& groupHeader, const std::vector<Group>& group
                 parts << (std::isinf(e) ? QStringLiteral("refused") : fixed(e, 2));
             t += parts.join(QStringLiteral(" / ")) + QStringLiteral(" | ");
         }
-        t += QStringLiteral("%1 | %2 | %3 |\n")
-                 .arg(fixed(s.eyeSpread, 2), percent(s.eyeShare), fixed(s.eyeError, 2));
+        t += QStringLiteral("%1 | %2 | %3 | %4 |\n")
+                 .arg(fixed(s.eyeSpread, 2), percent(s.eyeShare), fixed(s.eyeError, 2),
+                      s.matchedTried > 0 ? QStringLiteral("%1 of %2")
+                                               .arg(percent(s.matchedWithin))
+                                               .arg(s.matchedTried)
+                                         : QString());
     }
     return t;
 }

@@ -90,7 +90,7 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
     Summary s;
     std::vector<double> ratios, errors, spreads, shown, eyeErrors, waves;
     std::vector<std::vector<double>> each;
-    int within = 0, wrong = 0, shownWithin = 0, withinTolerance = 0;
+    int within = 0, wrong = 0, shownWithin = 0, withinTolerance = 0, matchedWithin = 0;
     double eyeShare = 0.0;
     for (const Outcome* o : outcomes) {
         ++s.cases;
@@ -110,6 +110,10 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
             each[i].push_back(o->eyeEach[i] / std::abs(o->truth));
         shown.push_back(o->shown / o->truth);
         shownWithin += withinTwenty(o->shown / o->truth);
+        if (o->matched.tried) {
+            ++s.matchedTried;
+            matchedWithin += o->matched.found && withinTwenty(o->matched.W / o->truth);
+        }
         eyeErrors.push_back(o->eyeMedianError);
         waves.push_back(surfaceWavesOff(o->estimate, o->truth));
         withinTolerance += waves.back() <= kToleranceWaves + 1e-12;
@@ -135,6 +139,8 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
     s.shownWithin = double(shownWithin) / s.readable;
     s.shownMedian = quantile(shown, 0.5);
     s.eyeShare = eyeShare / s.readable;
+    if (s.matchedTried > 0)
+        s.matchedWithin = double(matchedWithin) / s.matchedTried;
     for (std::vector<double>& v : each) {
         std::sort(v.begin(), v.end());
         s.eyeEach.push_back(quantile(v, 0.5));
@@ -375,6 +381,18 @@ Results runStudy() {
         for (const DefectRow& row : r.defects)
             r.defectsAsItStands.push_back({row.c, run(row.c, row.c.setup.rules(asItStands))});
         done("defects read as the picture stands", r.defectsAsItStands.size());
+    }
+    {
+        const EyeErrors twice{.bands = 2.0 * EyeErrors{}.bands,
+                              .fraction = 2.0 * EyeErrors{}.fraction};
+        for (const EdgeRow& row : r.edges)
+            r.edgesEyeTwice.push_back({row.c, run(row.c, std::nullopt, twice)});
+        for (const AberrationRow& row : r.aberrations)
+            r.aberrationsEyeTwice.push_back({row.c, run(row.c, std::nullopt, twice)});
+        for (const DefectRow& row : r.defects)
+            r.defectsEyeTwice.push_back({row.c, run(row.c, std::nullopt, twice)});
+        done("cases with the eye's errors doubled",
+             r.edgesEyeTwice.size() + r.aberrationsEyeTwice.size() + r.defectsEyeTwice.size());
     }
 
     // The same readings under other rules, on a part of each sweep.

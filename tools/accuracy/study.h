@@ -43,6 +43,10 @@ struct Summary {
     // the help's tolerance of ± 0.3 wave of surface.
     double wavesError = 0.0;
     double withinTolerance = 0.0;
+    // The matched error on the readable cases where a match was looked for: how many, and the
+    // share within ± 20 % (a case with no match is not).
+    int matchedTried = 0;
+    double matchedWithin = 0.0;
 };
 
 // The help's tolerance on a correction, in waves of surface ("−2.84 ± about 0.3 waves").
@@ -133,6 +137,11 @@ struct Results {
     // stands, the grating not nudged.
     std::vector<EdgeRow> edgesFirstDeparture;
     std::vector<DefectRow> defectsAsItStands;
+    // The families' sweeps again with the eye's errors twice their assumed sizes, rough
+    // estimates only.
+    std::vector<EdgeRow> edgesEyeTwice;
+    std::vector<AberrationRow> aberrationsEyeTwice;
+    std::vector<DefectRow> defectsEyeTwice;
     std::vector<Variant> variants;
     std::vector<DiffractionCheck> diffraction;
     // The reference cases the tests run again, and those whose matched error the page shows,
