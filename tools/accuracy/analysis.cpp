@@ -647,9 +647,21 @@ void matchedNumbers(const Results& r, const std::vector<AberrationRow>& aberrati
     n.plan(QStringLiteral("plan.otherAberrations"), plans.otherAberrations);
 }
 
+// How many of a sweep's cases the grating's diffraction hides.
+template <typename Row> int hiddenByDiffraction(const std::vector<Row>& rows) {
+    int hidden = 0;
+    for (const Row& row : rows)
+        hidden += row.o.problem.find("diffraction") != std::string::npos;
+    return hidden;
+}
+
 // The diffraction check against the reading rules' account of diffraction.
-void diffractionNumbers(const Results& r, Analysis& a) {
+void diffractionNumbers(const Results& r, const std::vector<AberrationRow>& aberrations,
+                        Analysis& a) {
     Namer n(a);
+    n.number(QStringLiteral("edge.hidden"), hiddenByDiffraction(r.edges));
+    n.number(QStringLiteral("sa.hidden"), hiddenByDiffraction(aberrations));
+    n.number(QStringLiteral("defect.hidden"), hiddenByDiffraction(r.defects));
     int faded = 0, read = 0, endsSeen = 0, fadeAgrees = 0;
     double contrastOff = 0.0, apart = 0.0;
     for (const DiffractionCheck& d : r.diffraction) {
@@ -764,7 +776,7 @@ Analysis analyse(const Results& r) {
     familyNumbers(r, aberrations, a);
     matchedNumbers(r, aberrations, a);
     closingNumbers(r, aberrations, a);
-    diffractionNumbers(r, a);
+    diffractionNumbers(r, aberrations, a);
     return a;
 }
 
