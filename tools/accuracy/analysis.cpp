@@ -133,15 +133,6 @@ QString shapeName(double power) {
                           : QStringLiteral("Severe curve");
 }
 
-// The median by nearest rank, as quantile() takes it.
-double medianOf(std::vector<double> values) {
-    if (values.empty())
-        return NAN;
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // A case's error under the eye's errors, infinite where most moved readings were refused,
 // capped so that two such differ by nothing.
 double rankedError(const Outcome& o) {
@@ -168,7 +159,7 @@ template <typename Row> RankTable rankSetups(const std::vector<Row>& rows) {
     RankTable t;
     for (const QString& label : order) {
         const std::vector<double>& e = errors[label];
-        RankedSetup ranked{label, int(e.size()), cases[label], medianOf(e)};
+        RankedSetup ranked{label, int(e.size()), cases[label], medianByRank(e)};
         (2 * ranked.readable >= ranked.cases ? t.ranked : t.unranked).push_back(ranked);
     }
     std::stable_sort(t.ranked.begin(), t.ranked.end(),
@@ -750,7 +741,7 @@ std::pair<double, double> bootstrapDifference(const std::vector<double>& a,
         std::vector<double> r(v.size());
         for (double& x : r)
             x = v[rng() % v.size()];
-        return medianOf(std::move(r));
+        return medianByRank(std::move(r));
     };
     std::vector<double> differences;
     differences.reserve(std::size_t(resamples));

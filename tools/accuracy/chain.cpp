@@ -52,12 +52,8 @@ void perturb(Outcome& o, const std::vector<double>& errors,
         o.eyeHigh = std::max(o.eyeHigh, value);
     }
     o.eyeShareWithin = double(within) / combinations;
-    if (!errorsOff.empty()) {
-        // By nearest rank, the upper middle of an even count, as the study's quantiles take it.
-        const auto middle = errorsOff.begin() + std::ptrdiff_t(errorsOff.size() / 2);
-        std::nth_element(errorsOff.begin(), middle, errorsOff.end());
-        o.eyeMedianError = *middle;
-    }
+    if (!errorsOff.empty())
+        o.eyeMedianError = medianByRank(std::move(errorsOff));
     o.eyeEach.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         for (double sign : {-1.0, 1.0}) {
@@ -209,6 +205,14 @@ private:
 };
 
 } // namespace
+
+double medianByRank(std::vector<double> values) {
+    if (values.empty())
+        return NAN;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 double Setup::shear() const {
     return optics::gratingShear(kWavelength, radius(), period());

@@ -175,6 +175,10 @@ Outcome run(const AberrationCase& c, std::optional<ReadingRules> rules = std::nu
 Outcome run(const DefectCase& c, std::optional<ReadingRules> rules = std::nullopt,
             const EyeErrors& eye = {}, const Given& given = {}, const Matching& matching = {});
 
+// The median by nearest rank, the upper middle of an even count, as the study's quantiles take
+// it; NaN for no values.
+double medianByRank(std::vector<double> values);
+
 // Why the grating's diffraction hides the feature of a case read with `shear` (millimetres),
 // or nothing.
 std::string diffractionProblem(const Setup& s, double shear, double featureWidth);
