@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The long random-use soak: a million actions (or as many as asked) drawn from a seed, on Qt's
 # offscreen platform, in the sanitizers' absence (the short one in the tests runs under them).
-# It prints the progress every 50,000 actions (with the peak and present resident memory and the
-# heap in use), then the actions per second, the peak memory after a warm-up of 20,000 actions
-# and at the end, what the run reached, and the heap in use each time the program was closed
+# Each program life, from its start to its main window's close, is a process of its own, as
+# when a user starts the program again. It prints the progress every 50,000 actions (with the
+# life's peak and present resident memory and the heap in use), then the actions per second,
+# how many lives ran past a warm-up of 2,000 actions and how far their peak memory grew after
+# it (32 MiB at most), what the run reached, and the heap in use as each life closed the program
 # with all its windows. A finding is cut down to the shortest run that still fails and printed
 # for --replay; the run then ends with 1.
 # Usage: bash bench/random-soak.sh [actions [seed]]
@@ -15,5 +17,5 @@ seed=${2:-11}
 install_missing "${build_packages[@]}"
 build_project --target kestrova_soak >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/kestrova_soak" --seed "$seed" --actions "$actions" \
-    --warm-up 20000 --memory-growth 32768 --progress 50000 2>&1 |
+    --warm-up 2000 --memory-growth 32768 --progress 50000 2>&1 |
     grep -v -e "does not support" -e "XDG_RUNTIME_DIR"

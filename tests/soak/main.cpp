@@ -1,20 +1,25 @@
 // The random-use soak of the whole program.
 //
 //   kestrova_soak [--seed S] [--actions N] [--warm-up W --memory-growth KIB] [--progress N]
-//                 [--hang-seconds S]
-//       draws N actions (default 3000) from seed S (default 1) and runs them in a child process,
-//       so that a crash, a sanitizer's report or an action that does not end within
-//       --hang-seconds (60) is a finding too. On a finding it cuts the actions
-//       down to the shortest run that still fails within --shrink-seconds (120), prints the seed
-//       and those actions, and ends with 1. --print prints the actions instead.
+//                 [--hang-seconds S] [--shrink-seconds S]
+//       draws N actions (default 3000) from seed S (default 1) and runs them. Each program life,
+//       from the program's start to its main window's close, runs in a child process of its own,
+//       and the next starts where the last closed: a user who closes the program starts it again
+//       as a new process. A crash, a sanitizer's report (at the process's end too) or an action
+//       that does not end within --hang-seconds (60) is a finding too. With --warm-up, a life's
+//       peak resident memory may grow by --memory-growth KiB at most once it has performed W
+//       actions. On a finding it cuts the actions down to the shortest run that still fails
+//       within --shrink-seconds (120), prints the seed and those actions, and ends with 1.
+//       --print prints the actions instead.
 //   kestrova_soak --replay FILE
-//       runs the actions of FILE (one a line, as printed) in this process.
+//       runs the actions of FILE (one a line, as printed) the same way, without cutting down.
 //
 // The program runs on the platform Qt is given (the tests use offscreen).
 #include "soak.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -61,55 +66,90 @@ std::optional<std::vector<soak::Action>> read(const QString& path) {
     return actions;
 }
 
-// The child's run: the actions of the file, in this process.
-int replay(const QString& path, const soak::Options& options) {
+// One program life, in this process: the actions of the file from `options.first`, until the
+// program closes or they end. Its report goes to `reportPath` for the run that started it.
+int life(const QString& path, const soak::Options& options, const QString& reportPath) {
     const std::optional<std::vector<soak::Action>> actions = read(path);
     if (!actions) {
         std::fprintf(stderr, "%s: not a list of actions\n", qPrintable(path));
         return 2;
     }
     const soak::Report report = soak::run(*actions, options);
-    std::printf("%d actions in %.1f s (%.0f a second), the program started %d times again; "
-                "peak memory %ld KiB after the warm-up, %ld KiB at the end\n",
-                report.done, report.seconds, report.done / std::max(report.seconds, 1e-9),
-                report.restarts, report.peakAfterWarmUpKib, report.peakAtEndKib);
-    QStringList shown = report.windowsShown;
+    QFile out(reportPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(soak::toText(report).toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write the report to %s\n", qPrintable(reportPath));
+        return 2;
+    }
+    return report.finding ? 1 : 0;
+}
+
+long medianOf(std::vector<long> values) {
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// What the lives of a run add up to.
+void printSummary(const std::vector<soak::Report>& lives, double seconds) {
+    int done = 0, results = 0, warnings = 0, errors = 0, opened = 0, refused = 0;
+    int warmedUp = 0;
+    long peak = 0, growth = 0;
+    QStringList shown;
+    std::vector<long> heap;
+    for (const soak::Report& life : lives) {
+        done += life.done;
+        results += life.results;
+        warnings += life.warnings;
+        errors += life.errors;
+        opened += life.photographsOpened;
+        refused += life.filesRefused;
+        peak = std::max(peak, life.peakAtEndKib);
+        if (life.peakAfterWarmUpKib > 0) {
+            ++warmedUp;
+            growth = std::max(growth, life.peakAtEndKib - life.peakAfterWarmUpKib);
+        }
+        for (const QString& name : life.windowsShown)
+            if (!shown.contains(name))
+                shown << name;
+        heap.push_back(life.heapAtCloseKib);
+    }
     shown.sort();
+    std::printf("%d actions in %.1f s (%.0f a second); the program was started %zu times, each "
+                "time as a new process; its highest peak memory %ld KiB\n",
+                done, seconds, done / std::max(seconds, 1e-9), lives.size(), peak);
+    if (warmedUp > 0)
+        std::printf("%d lives ran past the warm-up; the most peak memory grew after it was %ld "
+                    "KiB\n",
+                    warmedUp, growth);
     std::printf(
         "CALCULATE gave %d results, %d warnings and %d error boxes; %lld windows were shown: "
         "%s\n",
-        report.results, report.warnings, report.errors, static_cast<long long>(shown.size()),
+        results, warnings, errors, static_cast<long long>(shown.size()),
         qPrintable(shown.join(QStringLiteral(", "))));
     std::printf("Dropped on the check window: %d photographs opened, %d bad files refused\n",
-                report.photographsOpened, report.filesRefused);
-    if (const std::vector<long>& heap = report.heapAtRestartsKib; heap.size() >= 4) {
-        // A leak grows the heap with every session; caches fill early and then stay.
-        const auto median = [](std::vector<long> part) {
-            std::nth_element(part.begin(), part.begin() + part.size() / 2, part.end());
-            return part[part.size() / 2];
+                opened, refused);
+    if (lives.size() >= 4) {
+        // Each life starts afresh: a leak shows as the heap at close growing with what a life
+        // did, the longer lives holding more than the shorter.
+        std::vector<const soak::Report*> byLength;
+        for (const soak::Report& life : lives)
+            byLength.push_back(&life);
+        std::sort(byLength.begin(), byLength.end(),
+                  [](const soak::Report* a, const soak::Report* b) { return a->done < b->done; });
+        const auto heapOf = [](auto begin, auto end) {
+            std::vector<long> heap;
+            for (auto life = begin; life != end; ++life)
+                heap.push_back((*life)->heapAtCloseKib);
+            return heap;
         };
-        const std::size_t quarter = heap.size() / 4;
-        std::printf("Heap in use with every window closed, %zu times: first %ld KiB, median of the "
-                    "first quarter %ld KiB, of the last %ld KiB, most %ld KiB\n",
-                    heap.size(), heap.front(), median({heap.begin(), heap.begin() + long(quarter)}),
-                    median({heap.end() - long(quarter), heap.end()}),
+        const auto middle = byLength.begin() + long(byLength.size() / 2);
+        std::printf("Heap in use as the program closed, every window gone: median %ld KiB over "
+                    "the shorter half of the lives (up to %d actions), %ld KiB over the longer "
+                    "(up to %d); most %ld KiB\n",
+                    medianOf(heapOf(byLength.begin(), middle)), (*(middle - 1))->done,
+                    medianOf(heapOf(middle, byLength.end())), byLength.back()->done,
                     *std::max_element(heap.begin(), heap.end()));
-        // The most of each tenth of the run: a cache levels off, a leak keeps climbing.
-        if (heap.size() >= 10) {
-            std::printf("Most of each tenth, KiB:");
-            for (std::size_t tenth = 0; tenth < 10; ++tenth)
-                std::printf(" %ld",
-                            *std::max_element(heap.begin() + long(heap.size() * tenth / 10),
-                                              heap.begin() + long(heap.size() * (tenth + 1) / 10)));
-            std::printf("\n");
-        }
     }
-    if (report.finding) {
-        std::printf("finding after action %d: %s\n", report.finding->action + 1,
-                    qPrintable(report.finding->what));
-        return 1;
-    }
-    return 0;
 }
 
 class Soak {
@@ -117,61 +157,78 @@ public:
     Soak(QStringList passOn, int hangSeconds)
         : passOn_(std::move(passOn)), hangSeconds_(hangSeconds) {}
 
-    // Runs the actions in a child; true when it ends well. `reached` is how far it got;
-    // `output` is what it wrote, printed as it comes too when `echo` is set.
+    // Runs the actions, each program life in a child of its own, the next started where the last
+    // closed the program; true when every life ends well. `reached` is how far it got; `output`
+    // is what the children wrote, printed as it comes too when `echo` is set; `lives` their
+    // reports.
     bool passes(const std::vector<soak::Action>& actions, int* reached = nullptr,
-                QString* output = nullptr, bool echo = false) {
+                QString* output = nullptr, bool echo = false,
+                std::vector<soak::Report>* lives = nullptr) {
         const QString file = dir_.filePath(QStringLiteral("actions.txt"));
         const QString progress = dir_.filePath(QStringLiteral("progress"));
+        const QString report = dir_.filePath(QStringLiteral("report.json"));
+        const QString files = dir_.filePath(QStringLiteral("files"));
         QFile::remove(progress);
-        if (!write(file, actions))
+        if (!write(file, actions) || !QDir().mkpath(files))
             qFatal("cannot write the actions to %s", qPrintable(file));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kProgressVariable), progress);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList{QStringLiteral("--replay"), file} + passOn_);
         QByteArray written;
-        // An action that never ends is a finding too: the child is stopped once its progress
-        // has stood still that long.
-        QElapsedTimer still;
-        still.start();
-        QByteArray lastProgress;
-        bool hung = false;
-        while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
-            if (child.bytesAvailable() == 0)
-                child.waitForReadyRead(1000);
-            if (QFile counted(progress); counted.open(QIODevice::ReadOnly)) {
-                const QByteArray now = counted.readAll();
-                if (now != lastProgress) {
-                    lastProgress = now;
-                    still.restart();
-                }
-            }
-            if (!hung && child.state() != QProcess::NotRunning &&
-                still.elapsed() > hangSeconds_ * 1000LL) {
-                hung = true;
+        const auto say = [&](const QString& text) {
+            const QByteArray bytes = text.toUtf8();
+            written += bytes;
+            if (echo)
+                std::fputs(bytes.constData(), stdout);
+        };
+        bool passed = true;
+        for (int first = 0; passed;) {
+            QFile::remove(report);
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QString::fromLatin1(kProgressVariable), progress);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        QStringList{QStringLiteral("--life"), file, QStringLiteral("--from"),
+                                    QString::number(first), QStringLiteral("--report"), report,
+                                    QStringLiteral("--files"), files} +
+                            passOn_);
+            const QByteArray lastProgress = watch(child, progress, written, echo);
+            if (child.state() != QProcess::NotRunning) { // it stood still: stopped
                 child.kill();
                 child.waitForFinished(-1);
-                const QByteArray said = QStringLiteral("finding after action %1: it did not end "
-                                                       "within %2 s\n")
-                                            .arg(lastProgress.trimmed().isEmpty()
-                                                     ? QStringLiteral("0")
-                                                     : QString::fromLatin1(lastProgress.trimmed()))
-                                            .arg(hangSeconds_)
-                                            .toUtf8();
-                written += said;
-                if (echo)
-                    std::fputs(said.constData(), stdout);
+                say(QStringLiteral("finding after action %1: it did not end within %2 s\n")
+                        .arg(lastProgress.trimmed().isEmpty()
+                                 ? QStringLiteral("0")
+                                 : QString::fromLatin1(lastProgress.trimmed()))
+                        .arg(hangSeconds_));
+                passed = false;
+                break;
             }
-            const QByteArray more = child.readAll();
-            written += more;
-            if (echo) {
-                std::fwrite(more.constData(), 1, std::size_t(more.size()), stdout);
-                std::fflush(stdout);
+            QFile reported(report);
+            const std::optional<soak::Report> life =
+                reported.open(QIODevice::ReadOnly)
+                    ? soak::reportFromText(QString::fromUtf8(reported.readAll()))
+                    : std::nullopt;
+            if (life && lives)
+                lives->push_back(*life);
+            if (life && life->finding)
+                say(QStringLiteral("finding after action %1: %2\n")
+                        .arg(life->finding->action + 1)
+                        .arg(life->finding->what));
+            // A crash, a sanitizer's report at any time up to the process's end, or a finding.
+            if (!life || life->finding || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() != 0) {
+                passed = false;
+                break;
             }
+            if (!life->closed || life->next >= int(actions.size()))
+                break;
+            if (life->next <= first) {
+                say(QStringLiteral("finding after action %1: the program closed before it acted\n")
+                        .arg(first + 1));
+                passed = false;
+                break;
+            }
+            first = life->next; // the user starts the program again
         }
         if (output)
             *output = QString::fromLocal8Bit(written);
@@ -180,7 +237,7 @@ public:
             *reached = counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toInt()
                                                          : int(actions.size());
         }
-        return !hung && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        return passed;
     }
 
     // Delta debugging: drops ever smaller runs of actions while the rest still fails, for as
@@ -215,6 +272,35 @@ public:
     }
 
 private:
+    // Passes on what the child writes until it ends, or until its progress has stood still for
+    // longer than an action may take: an action that never ends is a finding too. Returns the
+    // progress last read.
+    QByteArray watch(QProcess& child, const QString& progress, QByteArray& written, bool echo) {
+        QElapsedTimer still;
+        still.start();
+        QByteArray lastProgress;
+        while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+            if (child.bytesAvailable() == 0)
+                child.waitForReadyRead(1000);
+            if (QFile counted(progress); counted.open(QIODevice::ReadOnly)) {
+                const QByteArray now = counted.readAll();
+                if (now != lastProgress) {
+                    lastProgress = now;
+                    still.restart();
+                }
+            }
+            const QByteArray more = child.readAll();
+            written += more;
+            if (echo) {
+                std::fwrite(more.constData(), 1, std::size_t(more.size()), stdout);
+                std::fflush(stdout);
+            }
+            if (child.state() != QProcess::NotRunning && still.elapsed() > hangSeconds_ * 1000LL)
+                break;
+        }
+        return lastProgress;
+    }
+
     QStringList passOn_;
     int hangSeconds_;
     QTemporaryDir dir_;
@@ -246,25 +332,51 @@ int main(int argc, char* argv[]) {
                                          QStringLiteral("S"), QStringLiteral("60"));
     const QCommandLineOption print(QStringLiteral("print"),
                                    QStringLiteral("Print the actions, one a line, and end."));
-    const QCommandLineOption replayFile(QStringLiteral("replay"),
-                                        QStringLiteral("Run the actions of FILE here."),
-                                        QStringLiteral("FILE"));
-    parser.addOptions(
-        {seed, count, warmUp, growth, progress, shrinkSeconds, hangSeconds, print, replayFile});
+    const QCommandLineOption replayFile(
+        QStringLiteral("replay"),
+        QStringLiteral("Run the actions of FILE, one a line, as printed."), QStringLiteral("FILE"));
+    // One program life, the children's own: the actions of FILE from N, the report to R.
+    QCommandLineOption lifeFile(QStringLiteral("life"), QStringLiteral("Child: actions."),
+                                QStringLiteral("FILE"));
+    QCommandLineOption from(QStringLiteral("from"), QStringLiteral("Child: first action."),
+                            QStringLiteral("N"), QStringLiteral("0"));
+    QCommandLineOption reportFile(QStringLiteral("report"),
+                                  QStringLiteral("Child: where to write its report."),
+                                  QStringLiteral("R"));
+    QCommandLineOption filesFolder(QStringLiteral("files"),
+                                   QStringLiteral("Child: the files to drop."),
+                                   QStringLiteral("DIR"));
+    for (QCommandLineOption* child : {&lifeFile, &from, &reportFile, &filesFolder})
+        child->setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({seed, count, warmUp, growth, progress, shrinkSeconds, hangSeconds, print,
+                       replayFile, lifeFile, from, reportFile, filesFolder});
     parser.addHelpOption();
     parser.process(application);
 
-    soak::Options options;
-    options.warmUp = parser.value(warmUp).toInt();
-    options.memoryGrowthKib = parser.value(growth).toLong();
-    options.progressEvery = parser.value(progress).toInt();
-    options.progressFile = qEnvironmentVariable(kProgressVariable);
-    if (parser.isSet(replayFile))
-        return replay(parser.value(replayFile), options);
+    if (parser.isSet(lifeFile)) {
+        soak::Options options;
+        options.first = parser.value(from).toInt();
+        options.warmUp = parser.value(warmUp).toInt();
+        options.memoryGrowthKib = parser.value(growth).toLong();
+        options.progressEvery = parser.value(progress).toInt();
+        options.progressFile = qEnvironmentVariable(kProgressVariable);
+        options.filesFolder = parser.value(filesFolder);
+        return life(parser.value(lifeFile), options, parser.value(reportFile));
+    }
 
     const std::uint64_t seedValue = parser.value(seed).toULongLong();
-    const std::vector<soak::Action> actions =
-        soak::generate(seedValue, parser.value(count).toInt());
+    std::vector<soak::Action> actions;
+    if (parser.isSet(replayFile)) {
+        std::optional<std::vector<soak::Action>> listed = read(parser.value(replayFile));
+        if (!listed) {
+            std::fprintf(stderr, "%s: not a list of actions\n",
+                         qPrintable(parser.value(replayFile)));
+            return 2;
+        }
+        actions = std::move(*listed);
+    } else {
+        actions = soak::generate(seedValue, parser.value(count).toInt());
+    }
     if (parser.isSet(print)) {
         for (const soak::Action& action : actions)
             std::printf("%s\n", qPrintable(soak::toText(action)));
@@ -275,9 +387,15 @@ int main(int argc, char* argv[]) {
               parser.value(hangSeconds).toInt());
     int reached = 0;
     QString output;
-    const bool passed = soak.passes(actions, &reached, &output, true);
+    std::vector<soak::Report> lives;
+    QElapsedTimer clock;
+    clock.start();
+    const bool passed = soak.passes(actions, &reached, &output, true, &lives);
+    printSummary(lives, clock.elapsed() / 1000.0);
     if (passed)
         return 0;
+    if (parser.isSet(replayFile))
+        return 1; // replayed as it stands
 
     // The actions up to the one that failed, cut down to those that still make it fail.
     std::vector<soak::Action> failing(
@@ -287,7 +405,8 @@ int main(int argc, char* argv[]) {
     const std::vector<soak::Action> shortest =
         soak.shrink(failing, parser.value(shrinkSeconds).toInt());
     soak.passes(shortest, nullptr, &output);
-    std::printf("\nseed %llu fails; the shortest run found that still fails, %zu actions:\n",
+    std::printf("\nseed %llu fails; the shortest run found that still fails, %zu actions "
+                "(kestrova_soak --replay FILE runs them again from a file, one a line):\n",
                 static_cast<unsigned long long>(seedValue), shortest.size());
     for (const soak::Action& action : shortest)
         std::printf("    %s\n", qPrintable(soak::toText(action)));

@@ -17,6 +17,9 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -167,7 +170,9 @@ ScreenState refusalState(const fixture::EstimateScreen& screen) {
 class Driver : public QObject {
 public:
     Driver(const std::vector<Action>& actions, const Options& options)
-        : actions_(actions), options_(options), pasted_(pastedTexts()) {
+        : actions_(actions), options_(options), pasted_(pastedTexts()),
+          folder_(options.filesFolder.isEmpty() ? ownFolder_.path() : options.filesFolder),
+          index_(options.first) {
         if (!options.progressFile.isEmpty())
             progress_ = std::fopen(QFile::encodeName(options.progressFile).constData(), "w");
     }
@@ -181,22 +186,19 @@ public:
     Report run() {
         QElapsedTimer clock;
         clock.start();
-        // The first turn; each asks for the next before it acts, and the one that closed the
-        // program is still asked for when it starts again.
+        // The first turn; each asks for the next before it acts.
         QTimer::singleShot(0, this, [this] { step(); });
-        while (!finished_) {
-            start();
-            QApplication::exec();
-            stopWatching();
-            screens_.reset();
-            // Every window gone: what the heap still holds is the application's own and its
-            // caches', which stop growing, and whatever leaked, which does not.
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            report_.heapAtRestartsKib.push_back(fixture::heapInUse() / 1024);
-            if (!finished_)
-                ++report_.restarts; // the main window closed: started again, as a user does
-        }
+        start();
+        QApplication::exec();
+        stopWatching();
+        screens_.reset();
+        // Every window gone, as the program ends: what the heap still holds is the
+        // application's own and its caches'.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        report_.heapAtCloseKib = fixture::heapInUse() / 1024;
+        report_.next = index_;
+        report_.closed = !finished_; // the main window closed before the actions ran out
         report_.seconds = clock.elapsed() / 1000.0;
         report_.peakAtEndKib = peakResidentKib();
         return report_;
@@ -208,13 +210,11 @@ private:
         QApplication::setQuitOnLastWindowClosed(false);
         // The file dialogs answer at once, with a photograph made from the model and a file
         // beside it for a comparison: no dialog comes up, and no other file is read or written.
-        if (folder_.isValid() && !QFile::exists(folder_.filePath(QStringLiteral("photo.png"))))
+        if (!folder_.isEmpty() && !QFile::exists(fileIn(QStringLiteral("photo.png"))))
             writeFiles();
         estimate::photoDialogs() = {
-            [this](QWidget*) { return folder_.filePath(QStringLiteral("photo.png")); },
-            [this](QWidget*, const QString&) {
-                return folder_.filePath(QStringLiteral("comparison.png"));
-            }};
+            [this](QWidget*) { return fileIn(QStringLiteral("photo.png")); },
+            [this](QWidget*, const QString&) { return fileIn(QStringLiteral("comparison.png")); }};
         screens_ = std::make_unique<shell::ScreenRegistry>();
         shell::TKestrovaStandaloneForm::instance()->showScreen();
         for (fixture::Estimate which :
@@ -224,21 +224,23 @@ private:
 
     // The files a user may drop: the photograph, and one of each kind the window must refuse
     // (not a picture, empty, cut short, a header far too large, one pixel, gone).
+    QString fileIn(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
+
     void writeFiles() {
-        const QString good = folder_.filePath(QStringLiteral("photo.png"));
+        const QString good = fileIn(QStringLiteral("photo.png"));
         photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02}).save(good);
         QFile whole(good);
         const QByteArray png = whole.open(QIODevice::ReadOnly) ? whole.readAll() : QByteArray();
         QImage dot(1, 1, QImage::Format_RGB32);
         dot.fill(Qt::white);
-        dot.save(folder_.filePath(QStringLiteral("dot.png")));
+        dot.save(fileIn(QStringLiteral("dot.png")));
         const std::pair<const char*, QByteArray> bad[] = {
             {"notes.png", QByteArray("readings of Tuesday night\n")},
             {"empty.jpg", QByteArray()},
             {"cut.png", png.left(png.size() / 2)},
             {"bomb.png", photo::pngClaiming(30000, 30000)}};
         for (const auto& [name, bytes] : bad) {
-            QFile file(folder_.filePath(QLatin1String(name)));
+            QFile file(fileIn(QLatin1String(name)));
             if (file.open(QIODevice::WriteOnly))
                 file.write(bytes);
         }
@@ -264,7 +266,7 @@ private:
         };
         const QString before = shown();
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(folder_.filePath(name))});
+        data.setUrls({QUrl::fromLocalFile(fileIn(name))});
         const QPoint at = window->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
@@ -376,11 +378,10 @@ private:
             return;
         ++report_.done;
         check(index);
-        if (options_.progressEvery > 0 && report_.done % options_.progressEvery == 0)
-            std::fprintf(stderr,
-                         "%d actions, %d restarts, peak %ld KiB, resident %ld KiB, heap %ld KiB\n",
-                         report_.done, report_.restarts, peakResidentKib(), statusKib("VmRSS:"),
-                         fixture::heapInUse() / 1024);
+        if (options_.progressEvery > 0 && (index + 1) % options_.progressEvery == 0)
+            std::fprintf(
+                stderr, "%d actions, this life's peak %ld KiB, resident %ld KiB, heap %ld KiB\n",
+                index + 1, peakResidentKib(), statusKib("VmRSS:"), fixture::heapInUse() / 1024);
     }
 
     void finish() {
@@ -607,9 +608,10 @@ private:
                 return fail(QStringLiteral("a modal box that no button closes"));
         }
         if (options_.warmUp >= 0) {
-            if (index + 1 == options_.warmUp)
+            const int inLife = index + 1 - options_.first;
+            if (inLife == options_.warmUp)
                 report_.peakAfterWarmUpKib = peakResidentKib();
-            else if (index + 1 > options_.warmUp &&
+            else if (inLife > options_.warmUp &&
                      peakResidentKib() > report_.peakAfterWarmUpKib + options_.memoryGrowthKib)
                 return fail(QStringLiteral("peak memory grew from %1 KiB after the warm-up to %2")
                                 .arg(report_.peakAfterWarmUpKib)
@@ -630,7 +632,8 @@ private:
     const bool trace_ = qEnvironmentVariableIntValue("KESTROVA_SOAK_TRACE") != 0;
     std::FILE* progress_ = nullptr;
     const QStringList pasted_;
-    QTemporaryDir folder_;
+    QTemporaryDir ownFolder_;
+    const QString folder_;
     std::unique_ptr<shell::ScreenRegistry> screens_;
     QList<QMetaObject::Connection> watching_;
     int index_ = 0;
@@ -689,6 +692,56 @@ std::vector<Action> generate(std::uint64_t seed, int count) {
         actions.push_back({kind, a, b});
     }
     return actions;
+}
+
+QString toText(const Report& report) {
+    QJsonObject object{
+        {QStringLiteral("next"), report.next},
+        {QStringLiteral("closed"), report.closed},
+        {QStringLiteral("done"), report.done},
+        {QStringLiteral("peakAfterWarmUpKib"), double(report.peakAfterWarmUpKib)},
+        {QStringLiteral("peakAtEndKib"), double(report.peakAtEndKib)},
+        {QStringLiteral("heapAtCloseKib"), double(report.heapAtCloseKib)},
+        {QStringLiteral("seconds"), report.seconds},
+        {QStringLiteral("results"), report.results},
+        {QStringLiteral("warnings"), report.warnings},
+        {QStringLiteral("errors"), report.errors},
+        {QStringLiteral("windowsShown"), QJsonArray::fromStringList(report.windowsShown)},
+        {QStringLiteral("photographsOpened"), report.photographsOpened},
+        {QStringLiteral("filesRefused"), report.filesRefused}};
+    if (report.finding)
+        object.insert(QStringLiteral("finding"),
+                      QJsonObject{{QStringLiteral("action"), report.finding->action},
+                                  {QStringLiteral("what"), report.finding->what}});
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+std::optional<Report> reportFromText(const QString& text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    Report report;
+    report.next = object.value(QStringLiteral("next")).toInt(-1);
+    if (report.next < 0)
+        return std::nullopt;
+    report.closed = object.value(QStringLiteral("closed")).toBool();
+    report.done = object.value(QStringLiteral("done")).toInt();
+    report.peakAfterWarmUpKib = long(object.value(QStringLiteral("peakAfterWarmUpKib")).toDouble());
+    report.peakAtEndKib = long(object.value(QStringLiteral("peakAtEndKib")).toDouble());
+    report.heapAtCloseKib = long(object.value(QStringLiteral("heapAtCloseKib")).toDouble());
+    report.seconds = object.value(QStringLiteral("seconds")).toDouble();
+    report.results = object.value(QStringLiteral("results")).toInt();
+    report.warnings = object.value(QStringLiteral("warnings")).toInt();
+    report.errors = object.value(QStringLiteral("errors")).toInt();
+    for (const QJsonValue& name : object.value(QStringLiteral("windowsShown")).toArray())
+        report.windowsShown << name.toString();
+    report.photographsOpened = object.value(QStringLiteral("photographsOpened")).toInt();
+    report.filesRefused = object.value(QStringLiteral("filesRefused")).toInt();
+    if (const QJsonValue finding = object.value(QStringLiteral("finding")); finding.isObject())
+        report.finding = Finding{finding[QStringLiteral("action")].toInt(),
+                                 finding[QStringLiteral("what")].toString()};
+    return report;
 }
 
 Report run(const std::vector<Action>& actions, const Options& options) {

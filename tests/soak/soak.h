@@ -47,36 +47,50 @@ struct Finding {
 };
 
 struct Options {
-    // Past this many actions, the peak resident memory may grow by `memoryGrowthKib` at most.
-    // A sanitized build keeps freed memory aside on purpose: leave it unchecked there.
+    // The action this program life begins with: the one after that which closed the last.
+    int first = 0;
+    // Once this life has performed `warmUp` actions, its peak resident memory may grow by
+    // `memoryGrowthKib` at most. A sanitized build keeps freed memory aside on purpose: leave
+    // it unchecked there.
     int warmUp = -1;
     long memoryGrowthKib = 0;
     // Reports progress every so many actions (0: never) on standard error.
     int progressEvery = 0;
-    // Where to keep the number of actions begun, written before each, so that a crash shows
-    // where it came; none when empty.
+    // Where to keep the number of actions begun, counted from the run's first, written before
+    // each, so that a crash shows where it came; none when empty.
     QString progressFile;
+    // Where the photograph and the bad files to drop are written once for the whole run; a
+    // folder of this life's own when empty.
+    QString filesFolder;
 };
 
+// One program life: from its start to its main window's close, or to the end of the actions.
 struct Report {
     std::optional<Finding> finding;
-    int done = 0;     // actions performed
-    int restarts = 0; // times the program was closed and started again
+    int next = 0;        // the first action not performed
+    bool closed = false; // the user closed the program before the actions ran out
+    int done = 0;        // actions performed
     long peakAfterWarmUpKib = 0;
     long peakAtEndKib = 0;
-    // The heap in use each time the program closed, all its windows gone, and at the end.
-    std::vector<long> heapAtRestartsKib;
+    // The heap in use once every window of the program has gone, as it ends.
+    long heapAtCloseKib = 0;
     double seconds = 0.0;
-    // What the run reached: CALCULATE's outcomes by kind, and the windows it saw shown.
+    // What the life reached: CALCULATE's outcomes by kind, and the windows it saw shown.
     int results = 0, warnings = 0, errors = 0;
     QStringList windowsShown;
     // Files dropped on the check window: photographs opened, bad files refused.
     int photographsOpened = 0, filesRefused = 0;
 };
 
+// A report as JSON, and back: a life's report goes to the run that started it.
+QString toText(const Report& report);
+std::optional<Report> reportFromText(const QString& text);
+
 // Starts the program as its main() does, on the platform the application runs on, performs the
-// actions and checks the invariants after each. The application must exist; the program is
-// started again whenever its main window closes, as a user starts it again.
+// actions from `options.first` and checks the invariants after each, until the program's main
+// window closes or the actions end. The application must exist. A user who closes the program
+// starts it again as a new process, with everything built anew; so does the soak, which runs
+// each life in a process of its own.
 Report run(const std::vector<Action>& actions, const Options& options = {});
 
 } // namespace soak
