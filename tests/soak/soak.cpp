@@ -600,6 +600,16 @@ private:
         }
         if (modals > 1)
             return fail(QStringLiteral("%1 modal boxes at once").arg(modals));
+        // While a box is up the clicks and keys go to it alone, and its button, Enter, Escape and
+        // Space each close it: one that stays through many actions is one they do not close.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != modalUp_) {
+            modalUp_ = modal;
+            modalSince_ = index;
+        } else if (modal && index - modalSince_ >= kModalPatience) {
+            return fail(QStringLiteral("a modal box stayed up through %1 actions: %2")
+                            .arg(kModalPatience)
+                            .arg(QString::fromLatin1(nameOf(modal))));
+        }
         if (QWidget* modal = QApplication::activeModalWidget()) {
             const QList<QAbstractButton*> buttons = modal->findChildren<QAbstractButton*>();
             if (std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* button) {
@@ -637,6 +647,10 @@ private:
     std::unique_ptr<shell::ScreenRegistry> screens_;
     QList<QMetaObject::Connection> watching_;
     int index_ = 0;
+    // The modal box up after the last action, and the action that first found it up.
+    static constexpr int kModalPatience = 300;
+    QPointer<QWidget> modalUp_;
+    int modalSince_ = 0;
     // For each action under way, innermost last, the modal box that was up when it began.
     std::vector<QWidget*> underWay_;
     bool finished_ = false;
