@@ -222,10 +222,11 @@ private:
             watchCalculate(fixture::screenOf(which));
     }
 
-    // The files a user may drop: the photograph, and one of each kind the window must refuse
-    // (not a picture, empty, cut short, a header far too large, one pixel, gone).
+    // A file of the folder the run's files are written to, once for all its lives.
     QString fileIn(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
 
+    // The files a user may drop: the photograph, and one of each kind the window must refuse
+    // (not a picture, empty, cut short, a header far too large, one pixel, gone).
     void writeFiles() {
         const QString good = fileIn(QStringLiteral("photo.png"));
         photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02}).save(good);
