@@ -152,18 +152,30 @@ void printSummary(const std::vector<soak::Report>& lives, double seconds) {
     }
 }
 
+// What a run of the actions came to.
+struct Outcome {
+    int reached = 0;   // actions begun
+    int lifeBegan = 0; // the first action of the last life, the one that failed if any did
+    QString output;    // what the lives wrote, the soak's own findings among it
+    std::vector<soak::Report> lives;
+};
+
+// The number of actions begun, as a progress file holds it.
+int begun(const QByteArray& progress) {
+    return progress.trimmed().toInt();
+}
+
 class Soak {
 public:
     Soak(QStringList passOn, int hangSeconds)
         : passOn_(std::move(passOn)), hangSeconds_(hangSeconds) {}
 
     // Runs the actions, each program life in a child of its own, the next started where the last
-    // closed the program; true when every life ends well. `reached` is how far it got; `output`
-    // is what the children wrote, printed as it comes too when `echo` is set; `lives` their
-    // reports.
-    bool passes(const std::vector<soak::Action>& actions, int* reached = nullptr,
-                QString* output = nullptr, bool echo = false,
-                std::vector<soak::Report>* lives = nullptr) {
+    // closed the program; true when every life ends well. What the children write is printed as
+    // it comes when `echo` is set.
+    bool passes(const std::vector<soak::Action>& actions, bool echo = false,
+                Outcome* outcome = nullptr) {
+        Outcome record;
         const QString file = dir_.filePath(QStringLiteral("actions.txt"));
         const QString progress = dir_.filePath(QStringLiteral("progress"));
         const QString report = dir_.filePath(QStringLiteral("report.json"));
@@ -171,7 +183,7 @@ public:
         QFile::remove(progress);
         if (!write(file, actions) || !QDir().mkpath(files))
             qFatal("cannot write the actions to %s", qPrintable(file));
-        QByteArray written;
+        QByteArray written, lastProgress;
         const auto say = [&](const QString& text) {
             const QByteArray bytes = text.toUtf8();
             written += bytes;
@@ -180,6 +192,7 @@ public:
         };
         bool passed = true;
         for (int first = 0; passed;) {
+            record.lifeBegan = first;
             QFile::remove(report);
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -191,14 +204,12 @@ public:
                                     QString::number(first), QStringLiteral("--report"), report,
                                     QStringLiteral("--files"), files} +
                             passOn_);
-            const QByteArray lastProgress = watch(child, progress, written, echo);
+            lastProgress = watch(child, progress, written, echo);
             if (child.state() != QProcess::NotRunning) { // it stood still: stopped
                 child.kill();
                 child.waitForFinished(-1);
                 say(QStringLiteral("finding after action %1: it did not end within %2 s\n")
-                        .arg(lastProgress.trimmed().isEmpty()
-                                 ? QStringLiteral("0")
-                                 : QString::fromLatin1(lastProgress.trimmed()))
+                        .arg(begun(lastProgress))
                         .arg(hangSeconds_));
                 passed = false;
                 break;
@@ -208,15 +219,22 @@ public:
                 reported.open(QIODevice::ReadOnly)
                     ? soak::reportFromText(QString::fromUtf8(reported.readAll()))
                     : std::nullopt;
-            if (life && lives)
-                lives->push_back(*life);
-            if (life && life->finding)
+            if (life)
+                record.lives.push_back(*life);
+            if (life && life->finding) {
                 say(QStringLiteral("finding after action %1: %2\n")
                         .arg(life->finding->action + 1)
                         .arg(life->finding->what));
-            // A crash, a sanitizer's report at any time up to the process's end, or a finding.
-            if (!life || life->finding || child.exitStatus() != QProcess::NormalExit ||
-                child.exitCode() != 0) {
+                passed = false;
+                break;
+            }
+            // A crash, or a sanitizer's report at any time up to the process's end.
+            if (!life || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                say(QStringLiteral("finding after action %1: the program %2\n")
+                        .arg(begun(lastProgress))
+                        .arg(child.exitStatus() == QProcess::CrashExit
+                                 ? QStringLiteral("crashed")
+                                 : QStringLiteral("ended with %1").arg(child.exitCode())));
                 passed = false;
                 break;
             }
@@ -230,13 +248,10 @@ public:
             }
             first = life->next; // the user starts the program again
         }
-        if (output)
-            *output = QString::fromLocal8Bit(written);
-        if (reached) {
-            QFile counted(progress);
-            *reached = counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toInt()
-                                                         : int(actions.size());
-        }
+        record.output = QString::fromLocal8Bit(written);
+        record.reached = passed ? int(actions.size()) : begun(lastProgress);
+        if (outcome)
+            *outcome = std::move(record);
         return passed;
     }
 
@@ -298,6 +313,8 @@ private:
             if (child.state() != QProcess::NotRunning && still.elapsed() > hangSeconds_ * 1000LL)
                 break;
         }
+        if (QFile counted(progress); counted.open(QIODevice::ReadOnly))
+            lastProgress = counted.readAll(); // what it wrote as it ended
         return lastProgress;
     }
 
@@ -385,31 +402,38 @@ int main(int argc, char* argv[]) {
     Soak soak({QStringLiteral("--warm-up"), parser.value(warmUp), QStringLiteral("--memory-growth"),
                parser.value(growth), QStringLiteral("--progress"), parser.value(progress)},
               parser.value(hangSeconds).toInt());
-    int reached = 0;
-    QString output;
-    std::vector<soak::Report> lives;
+    Outcome outcome;
     QElapsedTimer clock;
     clock.start();
-    const bool passed = soak.passes(actions, &reached, &output, true, &lives);
-    printSummary(lives, clock.elapsed() / 1000.0);
+    const bool passed = soak.passes(actions, true, &outcome);
+    printSummary(outcome.lives, clock.elapsed() / 1000.0);
     if (passed)
         return 0;
+    std::printf("The program life that failed began at action %d.\n", outcome.lifeBegan + 1);
     if (parser.isSet(replayFile))
         return 1; // replayed as it stands
 
-    // The actions up to the one that failed, cut down to those that still make it fail.
-    std::vector<soak::Action> failing(
-        actions.begin(), actions.begin() + std::min<long>(reached, long(actions.size())));
+    // The life that failed began afresh, so its own actions up to the one that failed most
+    // likely fail again alone; else with all before them; else the whole run. Then cut down.
+    const auto part = [&](int from, int to) {
+        to = std::clamp(to, 0, int(actions.size()));
+        return std::vector<soak::Action>(actions.begin() + std::min(from, to),
+                                         actions.begin() + to);
+    };
+    std::vector<soak::Action> failing = part(outcome.lifeBegan, outcome.reached);
+    if (failing.empty() || soak.passes(failing))
+        failing = part(0, outcome.reached);
     if (failing.empty() || soak.passes(failing))
         failing = actions;
     const std::vector<soak::Action> shortest =
         soak.shrink(failing, parser.value(shrinkSeconds).toInt());
-    soak.passes(shortest, nullptr, &output);
+    Outcome again;
+    soak.passes(shortest, false, &again);
     std::printf("\nseed %llu fails; the shortest run found that still fails, %zu actions "
                 "(kestrova_soak --replay FILE runs them again from a file, one a line):\n",
                 static_cast<unsigned long long>(seedValue), shortest.size());
     for (const soak::Action& action : shortest)
         std::printf("    %s\n", qPrintable(soak::toText(action)));
-    std::printf("which gives:\n%s", qPrintable(output));
+    std::printf("which gives:\n%s", qPrintable(again.output));
     return 1;
 }
