@@ -18,4 +18,4 @@ install_missing "${build_packages[@]}"
 build_project --target kestrova_soak >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/kestrova_soak" --seed "$seed" --actions "$actions" \
     --warm-up 2000 --memory-growth 32768 --progress 50000 2>&1 |
-    grep -v -e "does not support" -e "XDG_RUNTIME_DIR"
+    grep --line-buffered -v -e "does not support" -e "XDG_RUNTIME_DIR" -e "libpng error: Read Error"
