@@ -6,10 +6,11 @@
 //       from the program's start to its main window's close, runs in a child process of its own,
 //       and the next starts where the last closed: a user who closes the program starts it again
 //       as a new process. A crash, a sanitizer's report (at the process's end too) or an action
-//       that does not end within --hang-seconds (60) is a finding too. With --warm-up, a life's
-//       peak resident memory may grow by --memory-growth KiB at most once it has performed W
-//       actions. On a finding it cuts the actions down to the shortest run that still fails
-//       within --shrink-seconds (120), prints the seed and those actions, and ends with 1.
+//       that does not end within --hang-seconds (60) is a finding too. With --warm-up, once a
+//       life has performed W actions, its heap in use at a quiet moment may grow by
+//       --memory-growth KiB at most over the most it was at such moments before. On a finding it
+//       cuts the actions down to the shortest run that still fails within --shrink-seconds (120),
+//       prints the seed and those actions, and ends with 1.
 //       --print prints the actions instead.
 //   kestrova_soak --replay FILE
 //       runs the actions of FILE (one a line, as printed) the same way, without cutting down.
@@ -93,7 +94,7 @@ long medianOf(std::vector<long> values) {
 void printSummary(const std::vector<soak::Report>& lives, double seconds) {
     int done = 0, results = 0, warnings = 0, errors = 0, opened = 0, refused = 0;
     int warmedUp = 0;
-    long peak = 0, growth = 0;
+    long peak = 0, growth = 0, heapGrowth = 0;
     QStringList shown;
     std::vector<long> heap;
     for (const soak::Report& life : lives) {
@@ -107,6 +108,9 @@ void printSummary(const std::vector<soak::Report>& lives, double seconds) {
         if (life.peakAfterWarmUpKib > 0) {
             ++warmedUp;
             growth = std::max(growth, life.peakAtEndKib - life.peakAfterWarmUpKib);
+            if (life.quietHeapAfterWarmUpKib > 0)
+                heapGrowth =
+                    std::max(heapGrowth, life.quietHeapAfterWarmUpKib - life.quietHeapInWarmUpKib);
         }
         for (const QString& name : life.windowsShown)
             if (!shown.contains(name))
@@ -118,9 +122,10 @@ void printSummary(const std::vector<soak::Report>& lives, double seconds) {
                 "time as a new process; its highest peak memory %ld KiB\n",
                 done, seconds, done / std::max(seconds, 1e-9), lives.size(), peak);
     if (warmedUp > 0)
-        std::printf("%d lives ran past the warm-up; the most peak memory grew after it was %ld "
+        std::printf("%d lives ran past the warm-up; after it, the heap in use at a quiet moment "
+                    "grew by %ld KiB at most over the warm-up's most, and the peak memory by %ld "
                     "KiB\n",
-                    warmedUp, growth);
+                    warmedUp, heapGrowth, growth);
     std::printf(
         "CALCULATE gave %d results, %d warnings and %d error boxes; %lld windows were shown: "
         "%s\n",
@@ -187,8 +192,10 @@ public:
         const auto say = [&](const QString& text) {
             const QByteArray bytes = text.toUtf8();
             written += bytes;
-            if (echo)
+            if (echo) {
                 std::fputs(bytes.constData(), stdout);
+                std::fflush(stdout);
+            }
         };
         bool passed = true;
         for (int first = 0; passed;) {
@@ -336,7 +343,7 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("Actions before memory is watched."),
                                     QStringLiteral("W"), QStringLiteral("-1"));
     const QCommandLineOption growth(QStringLiteral("memory-growth"),
-                                    QStringLiteral("KiB the peak memory may grow after it."),
+                                    QStringLiteral("KiB the quiet heap may grow after it."),
                                     QStringLiteral("KIB"), QStringLiteral("0"));
     const QCommandLineOption progress(QStringLiteral("progress"),
                                       QStringLiteral("Report every N actions."),

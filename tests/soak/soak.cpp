@@ -618,16 +618,30 @@ private:
                 }))
                 return fail(QStringLiteral("a modal box that no button closes"));
         }
-        if (options_.warmUp >= 0) {
-            const int inLife = index + 1 - options_.first;
-            if (inLife == options_.warmUp)
-                report_.peakAfterWarmUpKib = peakResidentKib();
-            else if (inLife > options_.warmUp &&
-                     peakResidentKib() > report_.peakAfterWarmUpKib + options_.memoryGrowthKib)
-                return fail(QStringLiteral("peak memory grew from %1 KiB after the warm-up to %2")
-                                .arg(report_.peakAfterWarmUpKib)
-                                .arg(peakResidentKib()));
+        if (options_.warmUp >= 0)
+            checkMemory(index + 1 - options_.first, actions_[size_t(index)].kind == Kind::Wait);
+    }
+
+    // The peak resident memory is a high-water mark: it rises with the rarest moments of a life,
+    // two worker threads' allocations at once in their own arenas, say, and stays there. What a
+    // leak grows is the heap in use when all is quiet, the workers done and the events handled,
+    // as after the user has waited: that is checked; the peak is reported.
+    void checkMemory(int inLife, bool quiet) {
+        if (inLife == options_.warmUp)
+            report_.peakAfterWarmUpKib = peakResidentKib();
+        if (!quiet)
+            return;
+        const long heap = fixture::heapInUse() / 1024;
+        if (inLife <= options_.warmUp) {
+            report_.quietHeapInWarmUpKib = std::max(report_.quietHeapInWarmUpKib, heap);
+            return;
         }
+        report_.quietHeapAfterWarmUpKib = std::max(report_.quietHeapAfterWarmUpKib, heap);
+        if (heap > report_.quietHeapInWarmUpKib + options_.memoryGrowthKib)
+            fail(QStringLiteral("the heap in use at a quiet moment grew from at most %1 KiB in "
+                                "the warm-up to %2 KiB")
+                     .arg(report_.quietHeapInWarmUpKib)
+                     .arg(heap));
     }
 
     static QByteArray nameOf(const QObject* object) {
@@ -716,6 +730,8 @@ QString toText(const Report& report) {
         {QStringLiteral("done"), report.done},
         {QStringLiteral("peakAfterWarmUpKib"), double(report.peakAfterWarmUpKib)},
         {QStringLiteral("peakAtEndKib"), double(report.peakAtEndKib)},
+        {QStringLiteral("quietHeapInWarmUpKib"), double(report.quietHeapInWarmUpKib)},
+        {QStringLiteral("quietHeapAfterWarmUpKib"), double(report.quietHeapAfterWarmUpKib)},
         {QStringLiteral("heapAtCloseKib"), double(report.heapAtCloseKib)},
         {QStringLiteral("seconds"), report.seconds},
         {QStringLiteral("results"), report.results},
@@ -744,6 +760,10 @@ std::optional<Report> reportFromText(const QString& text) {
     report.done = object.value(QStringLiteral("done")).toInt();
     report.peakAfterWarmUpKib = long(object.value(QStringLiteral("peakAfterWarmUpKib")).toDouble());
     report.peakAtEndKib = long(object.value(QStringLiteral("peakAtEndKib")).toDouble());
+    report.quietHeapInWarmUpKib =
+        long(object.value(QStringLiteral("quietHeapInWarmUpKib")).toDouble());
+    report.quietHeapAfterWarmUpKib =
+        long(object.value(QStringLiteral("quietHeapAfterWarmUpKib")).toDouble());
     report.heapAtCloseKib = long(object.value(QStringLiteral("heapAtCloseKib")).toDouble());
     report.seconds = object.value(QStringLiteral("seconds")).toDouble();
     report.results = object.value(QStringLiteral("results")).toInt();

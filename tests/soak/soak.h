@@ -49,9 +49,10 @@ struct Finding {
 struct Options {
     // The action this program life begins with: the one after that which closed the last.
     int first = 0;
-    // Once this life has performed `warmUp` actions, its peak resident memory may grow by
-    // `memoryGrowthKib` at most. A sanitized build keeps freed memory aside on purpose: leave
-    // it unchecked there.
+    // Once this life has performed `warmUp` actions, the heap in use at a quiet moment (after
+    // the user has waited) may grow by `memoryGrowthKib` at most over the most it was at such
+    // moments before. A sanitized build keeps freed memory aside on purpose: leave it unchecked
+    // there.
     int warmUp = -1;
     long memoryGrowthKib = 0;
     // Reports progress every so many actions (0: never) on standard error.
@@ -67,11 +68,14 @@ struct Options {
 // One program life: from its start to its main window's close, or to the end of the actions.
 struct Report {
     std::optional<Finding> finding;
-    int next = 0;        // the first action not performed
-    bool closed = false; // the user closed the program before the actions ran out
-    int done = 0;        // actions performed
-    long peakAfterWarmUpKib = 0;
+    int next = 0;                // the first action not performed
+    bool closed = false;         // the user closed the program before the actions ran out
+    int done = 0;                // actions performed
+    long peakAfterWarmUpKib = 0; // the peak resident memory as the warm-up ended
     long peakAtEndKib = 0;
+    // The most heap in use at a quiet moment in the warm-up, and after it.
+    long quietHeapInWarmUpKib = 0;
+    long quietHeapAfterWarmUpKib = 0;
     // The heap in use once every window of the program has gone, as it ends.
     long heapAtCloseKib = 0;
     double seconds = 0.0;
