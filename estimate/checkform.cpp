@@ -571,7 +571,7 @@ void TKestrovaCheckForm::adjustToggled(bool on) {
     showPhotograph();
 }
 
-void TKestrovaCheckForm::showPhotograph() {
+void TKestrovaCheckForm::showPhotographControls() {
     const bool has = !photograph_.isNull();
     const bool ready = has && disc_ && bands_;
     PhotoPicture->setDisc(disc_);
@@ -582,7 +582,11 @@ void TKestrovaCheckForm::showPhotograph() {
     AdjustButton->setEnabled(has);
     BlendSlider->setEnabled(ready);
     SaveButton->setEnabled(ready && byHandFamily_.has_value());
-    if (!has) {
+}
+
+void TKestrovaCheckForm::showPhotograph() {
+    showPhotographControls();
+    if (photograph_.isNull()) {
         PhotoLabel->setText(QStringLiteral("no photograph"));
         PhotoPicture->setAccessibleDescription(
             QStringLiteral("No photograph is open. Open one, or drop its file on the window."));
@@ -776,7 +780,9 @@ void TKestrovaCheckForm::drawByHand(double W) {
         return;
     }
     MatchPicture->setPicture(byHandFamily_->picture(W), marks_);
-    showPhotograph();
+    // The photograph's line keeps what it last said: a file refused, or a comparison saved,
+    // stays said while the error is moved or the match comes in.
+    showPhotographControls();
     const bool atMatch = match_.found && W == match_.W;
     MatchTitle->setText(atMatch ? QStringLiteral("The match") : QStringLiteral("By hand"));
     MatchPicture->setAccessibleDescription(

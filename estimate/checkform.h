@@ -127,6 +127,7 @@ private:
     void takeBands(const photo::Result<double>& bands);
     // Shows the photograph's state: the picture, what is marked, the buttons and the words.
     void showPhotograph();
+    void showPhotographControls(); // the picture and the buttons, not the line under them
     void adjustToggled(bool on);
     void saveComparison();
     void forgetPhotograph();

@@ -804,6 +804,11 @@ void CheckTest::refusesBadFiles() {
         after.label = before.label;
         QVERIFY(after == before);
         QVERIFY(!QApplication::activeModalWidget());
+        // The error moved by hand, or a match coming in, redraws the pictures: the refusal stays
+        // said until the photograph changes.
+        QTest::keyClick(check->Slider, Qt::Key_PageDown);
+        QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
+        QCOMPARE(check->PhotoLabel->text(), said);
     }
 }
 
