@@ -298,18 +298,19 @@ private:
     // longer than an action may take: an action that never ends is a finding too. Returns the
     // progress last read.
     QByteArray watch(QProcess& child, const QString& progress, QByteArray& written, bool echo) {
+        const auto read = [&progress] {
+            QFile counted(progress);
+            return counted.open(QIODevice::ReadOnly) ? counted.readAll() : QByteArray();
+        };
         QElapsedTimer still;
         still.start();
         QByteArray lastProgress;
         while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
             if (child.bytesAvailable() == 0)
                 child.waitForReadyRead(1000);
-            if (QFile counted(progress); counted.open(QIODevice::ReadOnly)) {
-                const QByteArray now = counted.readAll();
-                if (now != lastProgress) {
-                    lastProgress = now;
-                    still.restart();
-                }
+            if (const QByteArray now = read(); now != lastProgress) {
+                lastProgress = now;
+                still.restart();
             }
             const QByteArray more = child.readAll();
             written += more;
@@ -320,9 +321,7 @@ private:
             if (child.state() != QProcess::NotRunning && still.elapsed() > hangSeconds_ * 1000LL)
                 break;
         }
-        if (QFile counted(progress); counted.open(QIODevice::ReadOnly))
-            lastProgress = counted.readAll(); // what it wrote as it ended
-        return lastProgress;
+        return read(); // what it wrote as it ended
     }
 
     QStringList passOn_;

@@ -171,7 +171,8 @@ class Driver : public QObject {
 public:
     Driver(const std::vector<Action>& actions, const Options& options)
         : actions_(actions), options_(options), pasted_(pastedTexts()),
-          folder_(options.filesFolder.isEmpty() ? ownFolder_.path() : options.filesFolder),
+          folder_(options.filesFolder.isEmpty() ? ownFolder_.emplace().path()
+                                                : options.filesFolder),
           index_(options.first) {
         if (!options.progressFile.isEmpty())
             progress_ = std::fopen(QFile::encodeName(options.progressFile).constData(), "w");
@@ -657,7 +658,7 @@ private:
     const bool trace_ = qEnvironmentVariableIntValue("KESTROVA_SOAK_TRACE") != 0;
     std::FILE* progress_ = nullptr;
     const QStringList pasted_;
-    QTemporaryDir ownFolder_;
+    std::optional<QTemporaryDir> ownFolder_; // only where the run gives no folder
     const QString folder_;
     std::unique_ptr<shell::ScreenRegistry> screens_;
     QList<QMetaObject::Connection> watching_;
