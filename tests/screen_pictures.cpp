@@ -1,6 +1,7 @@
 // Writes a PNG of every screen, of every page of each book, and of a few
 // states after user actions, so that two builds of the program can be
-// compared pixel for pixel (tests/compare_pictures.sh).
+// compared pixel for pixel (tests/compare_pictures.sh). The check window is
+// pictured too, once for each estimate and with a photograph open.
 //
 //   build/tests/screen_pictures FOLDER
 //
@@ -11,11 +12,18 @@
 // never through class members, so that the program keeps working while the
 // classes behind them change.
 
-// Only these two headers and the registry's class name tie it to the program's
-// code, so that it builds on older and newer trees alike with a change here.
+// Only these headers and the classes named from them tie it to the program's
+// code, so that it builds on older and newer trees alike with a change here:
+// the registry, the check window's instance() reached as a widget, its file
+// dialogs, the traced picture's upToDate(), and the scene a photograph is made
+// from.
+#include "estimate/checkform.h"
+#include "photo/scene.h"
 #include "platform/formwindow.h"
 #include "shell/screenregistry.h"
 using Registry = shell::ScreenRegistry;
+using CheckWindow = estimate::TKestrovaCheckForm;
+using TracedPicture = estimate::BandView;
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +35,7 @@ using Registry = shell::ScreenRegistry;
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 #include <QStyleHints>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +43,7 @@ using Registry = shell::ScreenRegistry;
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -175,6 +185,11 @@ const QString kWarning = QStringLiteral("RonchiWarningForm");
 const QString kTurnedEdge = QStringLiteral("RonchiTurnedEdgeEstimateForm");
 const QString kSphericalAberration = QStringLiteral("RonchiSAestimateForm");
 const QString kIsolatedDefect = QStringLiteral("RonchiIsolatedEstimateForm");
+// The pictures' names, whatever the check window's own name is.
+const QString kCheck = QStringLiteral("KestrovaCheckForm");
+
+// Long enough for the slowest match search or trace, which takes a moment for a defect.
+constexpr int kWorkerWait = 60000;
 
 // Spacing 0.2 mm, F-number 10, grating inside; the wavelength keeps its 0.55.
 void fillMainMenu(const Registry& registry) {
@@ -256,8 +271,9 @@ void captureMainMenuFilled() {
     save(screenNamed(*registry, kMainMenu), kMainMenu + QStringLiteral("-filled"));
 }
 
-void captureResults() {
-    const QList<Estimate> estimates{
+// The estimates with readings that give a result and, in the check window, a match.
+const QList<Estimate>& resultEstimates() {
+    static const QList<Estimate> estimates{
         {kTurnedEdge + QStringLiteral("-result"),
          kTurnedEdge,
          {{QStringLiteral("RadioGroup1"), QStringLiteral("Straight")},
@@ -278,20 +294,153 @@ void captureResults() {
          QStringLiteral("Label3"),
          {QStringLiteral("-0.400"), QStringLiteral("-0.200")}},
     };
-    for (const Estimate& estimate : estimates) {
+    return estimates;
+}
+
+// Fills in the main menu and the estimate, presses CALCULATE, and checks the result line.
+void calculateResult(const Registry& registry, const Estimate& estimate) {
+    fillMainMenu(registry);
+    fillEstimate(registry, estimate);
+    calculate(registry, estimate.screen);
+    require(!screenNamed(registry, kWarning)->isVisible(),
+            QStringLiteral("%1 showed a warning").arg(estimate.screen));
+    const QString result = labelText(registry, estimate.screen, estimate.resultLabel);
+    for (const QString& shown : estimate.resultShows)
+        require(result.contains(shown),
+                QStringLiteral("%1 shows \"%2\", not %3").arg(estimate.screen, result, shown));
+}
+
+void captureResults() {
+    for (const Estimate& estimate : resultEstimates()) {
         const auto registry = freshScreens();
-        fillMainMenu(*registry);
-        fillEstimate(*registry, estimate);
-        calculate(*registry, estimate.screen);
-        require(!screenNamed(*registry, kWarning)->isVisible(),
-                QStringLiteral("%1 showed a warning").arg(estimate.screen));
-        const QString result = labelText(*registry, estimate.screen, estimate.resultLabel);
-        for (const QString& shown : estimate.resultShows)
-            require(result.contains(shown),
-                    QStringLiteral("%1 shows \"%2\", not %3").arg(estimate.screen, result, shown));
+        calculateResult(*registry, estimate);
         show(*registry, estimate.screen);
         save(screenNamed(*registry, estimate.screen), estimate.file);
     }
+}
+
+QWidget* checkWindow() {
+    QWidget* window = CheckWindow::instance();
+    require(window, QStringLiteral("there is no check window"));
+    return window;
+}
+
+// The check window's traced pictures are traced on worker threads at the size they are painted
+// at, and until then show an older picture or none. Waits until both paint the last picture set
+// at their size, and still do once every event due is handled.
+void waitUntilTraced(QWidget* window) {
+    const QList<TracedPicture*> pictures{
+        child<TracedPicture>(window, QStringLiteral("EstimatePicture")),
+        child<TracedPicture>(window, QStringLiteral("MatchPicture"))};
+    const auto traced = [&] {
+        return std::all_of(pictures.begin(), pictures.end(), [](const TracedPicture* picture) {
+            return picture->hasPicture() && picture->upToDate();
+        });
+    };
+    for (int round = 0; round < 10; ++round) {
+        require(QTest::qWaitFor(traced, kWorkerWait),
+                QStringLiteral("the check window's pictures were not traced"));
+        settle();
+        if (traced())
+            return;
+    }
+    fail(QStringLiteral("the check window's pictures kept being traced again"));
+}
+
+// Clicks CHECK on the estimate screen, which shows a result, and waits for the check window
+// with its match found and both pictures traced.
+QWidget* openCheck(const Registry& registry, const QString& screenName) {
+    show(registry, screenName);
+    auto* check =
+        child<QAbstractButton>(screenNamed(registry, screenName), QStringLiteral("CheckButton"));
+    require(check->isEnabled(), QStringLiteral("%1 cannot be checked").arg(screenName));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QWidget* window = checkWindow();
+    require(window->isVisible() && QTest::qWaitForWindowExposed(window),
+            QStringLiteral("CHECK on %1 did not show the check window").arg(screenName));
+    // Its own window, not the screen's, has the keys, as its focused slider shows.
+    require(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }),
+            QStringLiteral("the check window did not become active"));
+    auto* matched = child<QLabel>(window, QStringLiteral("MatchedLabel"));
+    require(QTest::qWaitFor(
+                [matched] { return !matched->text().contains(QStringLiteral("searching")); },
+                kWorkerWait),
+            QStringLiteral("the match for %1 was still searched for").arg(screenName));
+    require(matched->text().startsWith(QStringLiteral("matched: ")),
+            QStringLiteral("%1 gave no match: \"%2\"").arg(screenName, matched->text()));
+    waitUntilTraced(window);
+    return window;
+}
+
+// The check window for each estimate's result, its match found.
+void captureChecks() {
+    for (const Estimate& estimate : resultEstimates()) {
+        const auto registry = freshScreens();
+        calculateResult(*registry, estimate);
+        save(openCheck(*registry, estimate.screen),
+             QStringLiteral("%1-%2").arg(kCheck, estimate.screen));
+    }
+}
+
+// The open dialog answering `path` for as long as this lives; then the window's own again.
+class OpenDialogAnswers {
+public:
+    explicit OpenDialogAnswers(const QString& path) : before_(estimate::photoDialogs().open) {
+        estimate::photoDialogs().open = [path](QWidget*) { return path; };
+    }
+    ~OpenDialogAnswers() { estimate::photoDialogs().open = before_; }
+    OpenDialogAnswers(const OpenDialogAnswers&) = delete;
+    OpenDialogAnswers& operator=(const OpenDialogAnswers&) = delete;
+
+private:
+    decltype(estimate::PhotoDialogs::open) before_;
+};
+
+// A photograph of the turned edge estimate's mirror, opened in the check window: its disc and the
+// bands' direction found and the disc laid over the match, then the whole photograph with the rim
+// while the disc is adjusted, then the disc at half over the match.
+void captureCheckPhotograph() {
+    // A disc off-centre in a larger frame, its bands turned, lit unevenly, blurred and noisy; the
+    // scene's noise is seeded, so that it is the same photograph every time.
+    const photo::Scene scene{.centre = {300, 250},
+                             .diameter = 260,
+                             .bands = 60,
+                             .unevenness = 0.3,
+                             .blur = 1.2,
+                             .noise = 0.03};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mirror.png"));
+    require(folder.isValid() && photo::photograph(scene).save(path, "PNG"),
+            QStringLiteral("cannot write the photograph"));
+    const OpenDialogAnswers answers(path);
+
+    const auto registry = freshScreens();
+    const Estimate& turnedEdge = resultEstimates().front();
+    calculateResult(*registry, turnedEdge);
+    QWidget* window = openCheck(*registry, turnedEdge.screen);
+    auto* said = child<QLabel>(window, QStringLiteral("PhotoLabel"));
+    QTest::mouseClick(child<QAbstractButton>(window, QStringLiteral("OpenButton")), Qt::LeftButton);
+    require(QTest::qWaitFor([said] { return !said->text().contains(QStringLiteral("Opening")); },
+                            kWorkerWait),
+            QStringLiteral("the photograph was still being opened"));
+    require(said->text().startsWith(QStringLiteral("mirror.png: disc ")),
+            QStringLiteral("no disc and bands found on the photograph: \"%1\"").arg(said->text()));
+    waitUntilTraced(window); // the match is drawn under the photograph's disc
+    save(window, kCheck + QStringLiteral("-photograph"));
+
+    auto* adjust = child<QAbstractButton>(window, QStringLiteral("AdjustButton"));
+    QTest::mouseClick(adjust, Qt::LeftButton);
+    require(adjust->isChecked(), QStringLiteral("Adjust disc did not stay down"));
+    save(window, kCheck + QStringLiteral("-photograph-adjust"));
+    QTest::mouseClick(adjust, Qt::LeftButton);
+    require(!adjust->isChecked(), QStringLiteral("Adjust disc did not come up"));
+
+    auto* blend = child<QSlider>(window, QStringLiteral("BlendSlider"));
+    require(blend->isEnabled(), QStringLiteral("the blend cannot be moved"));
+    blend->setValue(50);
+    require(blend->value() == 50, QStringLiteral("the blend did not take 50"));
+    waitUntilTraced(window);
+    save(window, kCheck + QStringLiteral("-photograph-blend50"));
 }
 
 // CALCULATE on the turned edge estimate with nothing filled in on it.
@@ -369,6 +518,8 @@ int main(int argc, char** argv) {
     captureResults();
     captureMissingWarning();
     captureTyping();
+    captureChecks();
+    captureCheckPhotograph();
     std::printf("%d images written to %s\n", written, qPrintable(out.absolutePath()));
     return 0;
 }
