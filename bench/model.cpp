@@ -24,7 +24,7 @@ namespace {
 // of 0.254 mm (100 line pairs per inch) and a test beam of F-number 10, grating inside.
 struct Example {
     const char* name;
-    const core::Estimate& estimate;
+    const optics::Kind& kind;
     core::Readings readings;
 };
 
@@ -36,13 +36,13 @@ const core::EssentialData kEssential{
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const std::vector<Example> examples = {
-        {"turned edge, severe curve", core::kTurnedEdge, {{0.85, 0.35, 0.27}, {4, 1}}},
-        {"spherical aberration", core::kSphericalAberration, {{0.27, 0.35}, {1}}},
-        {"isolated defect", core::kIsolatedDefect, {{0.2, 0.15}, {1}}},
+        {"turned edge, severe curve", optics::turnedEdgeKind(), {{0.85, 0.35, 0.27}, {4, 1}}},
+        {"spherical aberration", optics::aberrationKind(), {{0.27, 0.35}, {1}}},
+        {"isolated defect", optics::defectKind(), {{0.2, 0.15}, {1}}},
     };
 
     std::printf("%-34s %10s\n", "work", "median ms");
-    const optics::Family edge(examples[0].estimate, kEssential, examples[0].readings);
+    const optics::Family edge(examples[0].kind, kEssential, examples[0].readings);
     const optics::Ronchigram picture = edge.picture(-1.0);
     for (int scale : {1, 2}) {
         const std::string name = "trace 400 x 400 at " + std::to_string(scale) + "x";
@@ -52,11 +52,11 @@ int main(int argc, char* argv[]) {
     }
     for (const Example& example : examples) {
         const core::Outcome rough =
-            core::evaluate(example.estimate, kEssential, example.readings, ".");
+            core::evaluate(example.kind.estimate(), kEssential, example.readings, ".");
         const std::string name = std::string("match, ") + example.name;
         optics::Match found;
         const auto work = [&] {
-            found = optics::match(example.estimate, kEssential, example.readings, rough.W);
+            found = optics::match(example.kind, kEssential, example.readings, rough.W);
         };
         bench::count(name.c_str(), work);
         const double ms = bench::medianMs(runs, work);

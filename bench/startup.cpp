@@ -87,22 +87,24 @@ std::vector<Step> programSteps() {
     // Built empty, as the 23 screens are; its controls are built when CHECK first opens it.
     auto* check = TKestrovaCheckForm::instance();
     const auto settled = [check] {
-        return !check->searching() && check->EstimatePicture->upToDate() &&
-               check->MatchPicture->upToDate();
+        return !check->matches().searching() && check->matches().EstimatePicture->upToDate() &&
+               check->matches().MatchPicture->upToDate();
     };
     // The slider moved by a page, as Page Up moves it, until the picture by hand is painted.
     const auto slide = [check](const char* name) {
         return Step{name, Measure::Outcome, check,
                     [check] {
-                        check->Slider->setValue(check->Slider->value() + check->Slider->pageStep());
+                        check->byHand().Slider->setValue(check->byHand().Slider->value() +
+                                                         check->byHand().Slider->pageStep());
                     },
-                    [check] { return check->MatchPicture->upToDate(); }};
+                    [check] { return check->matches().MatchPicture->upToDate(); }};
     };
     // The blend slider moved by a page, as Page Down moves it.
     const auto blend = [check](const char* name) {
         return Step{name, Measure::Change, check, [check] {
-                        check->BlendSlider->setValue(check->BlendSlider->value() -
-                                                     check->BlendSlider->pageStep());
+                        check->photograph().BlendSlider->setValue(
+                            check->photograph().BlendSlider->value() -
+                            check->photograph().BlendSlider->pageStep());
                     }};
     };
     return {
@@ -139,7 +141,7 @@ std::vector<Step> programSteps() {
         slide("check-slider-3"),
         {"check-photo-opened", Measure::Outcome, check,
          [check] { check->openPhotograph(photographFile()); },
-         [check] { return !check->opening(); }},
+         [check] { return !check->photograph().workflow().opening(); }},
         blend("check-blend-1"),
         blend("check-blend-2"),
         blend("check-blend-3"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "optics/kind.h"
 #include "optics/ronchigram.h"
 
 #include <QColor>
@@ -22,19 +23,8 @@ namespace estimate {
 QImage bandImage(const optics::Ronchigram& ronchigram, int size, int scale,
                  QColor outside = Qt::white);
 
-// What the tester read, drawn over a picture. Positions are fractions of the mirror's radius, x
-// to the right of the centre.
-struct ReadingMarks {
-    // Circles around the centre: the good fraction, the defect's extent.
-    std::vector<double> circles;
-    // Band 1's straight course (a line across the mirror at this x) and where the readings put
-    // its ends at the rim, on the same band further out or nearer band 0.
-    std::optional<double> straightCourse;
-    std::optional<double> bandEnd;
-    // The grating's shear as a fraction of the radius: band ends are read no nearer the rim
-    // than this across the lines.
-    double shear = 0.0;
-};
+// What the tester read, drawn over a picture.
+using optics::ReadingMarks;
 
 // Draws `marks` over the picture of the mirror's disc filling `disc`.
 void drawMarks(QPainter& painter, const QRectF& disc, const ReadingMarks& marks);

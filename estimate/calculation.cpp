@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "estimate/checkform.h"
+#include "estimate/estimatespec.h"
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/errorbox.h"
@@ -39,14 +40,13 @@ platform::ControlData checkButton(const QRect& rect, int tab) {
     return row;
 }
 
-EstimateForm::EstimateForm(const platform::ScreenData& data, const core::Estimate& estimate,
-                           const EssentialEntries& essential)
-    : FormWindow(data), estimate_(estimate), essential_(essential) {}
+EstimateForm::EstimateForm(const EstimateSpec& spec, const EssentialEntries& essential)
+    : FormWindow(spec.screen), spec_(spec), essential_(essential) {}
 
 void EstimateForm::calculate(const platform::EntryGrid* cells,
                              const QList<const platform::RadioGroup*>& choices, QLabel* result) {
     const std::string separator = platform::decimalSeparator().toStdString();
-    core::Outcome outcome = core::calculate(estimate_, essential_.essentialEntries(),
+    core::Outcome outcome = core::calculate(spec_.estimate(), essential_.essentialEntries(),
                                             entriesOf(cells, choices), separator);
     const QString text = QString::fromStdString(outcome.text);
     switch (outcome.kind) {
@@ -70,7 +70,10 @@ void EstimateForm::calculate(const platform::EntryGrid* cells,
             .arg(shown(outcome.shown.Wavefront), shown(outcome.shown.Surface)));
     lastResult_ = std::move(outcome);
     CheckButton->setEnabled(true);
-    emit resultShown();
+    // A new result is checked at once while the check window shows this estimate.
+    auto* check = TKestrovaCheckForm::instance();
+    if (check && check->isVisible() && check->checked() == &spec_)
+        check->check(spec_, lastResult_, this);
 }
 
 void EstimateForm::controlsBuilt() {
@@ -78,7 +81,7 @@ void EstimateForm::controlsBuilt() {
 }
 
 void EstimateForm::CheckButtonClick() {
-    TKestrovaCheckForm::instance()->check(*this);
+    TKestrovaCheckForm::instance()->check(spec_, lastResult_, this);
 }
 
 } // namespace estimate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/estimates.h"
+#include "estimate/estimatespec.h"
 #include "platform/controls.h"
 #include "platform/formwindow.h"
 
@@ -42,15 +43,16 @@ void ShowWarning(const QString& Message);
 // for the screen's last result; it is disabled until a result is shown.
 platform::ControlData checkButton(const QRect& rect, int tab);
 
-// An estimate screen: its rows, the estimate its CALCULATE button runs and
-// the screen it reads the essential data from.
+// An estimate screen: the estimate it is the screen of, whose rows it builds
+// and whose rules its CALCULATE button runs, and the screen it reads the
+// essential data from.
 class EstimateForm : public platform::FormWindow {
     Q_OBJECT
 public:
-    EstimateForm(const platform::ScreenData& data, const core::Estimate& estimate,
-                 const EssentialEntries& essential);
+    EstimateForm(const EstimateSpec& spec, const EssentialEntries& essential);
 
-    const core::Estimate& estimate() const { return estimate_; }
+    const EstimateSpec& spec() const { return spec_; }
+    const core::Estimate& estimate() const { return spec_.estimate(); }
 
     // The readings and essential data of the last calculation that showed a
     // result; a refused one leaves them as they were.
@@ -61,10 +63,6 @@ public:
     // Opens the check window for the last result.
     void CheckButtonClick();
 
-signals:
-    // A calculation has shown a new result.
-    void resultShown();
-
 protected:
     // Runs the calculation on the cells and choices and shows its outcome;
     // a refusal changes nothing but the warning screen or the error box.
@@ -74,7 +72,7 @@ protected:
     void controlsBuilt() override;
 
 private:
-    const core::Estimate& estimate_;
+    const EstimateSpec& spec_;
     const EssentialEntries& essential_;
     core::Outcome lastResult_;
 };

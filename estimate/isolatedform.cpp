@@ -1,6 +1,10 @@
 #include "estimate/isolatedform.h"
 
+#include "estimate/checkwords.h"
+#include "estimate/estimatespec.h"
 #include "help/helpscreens.h"
+
+#include <cmath>
 
 using namespace platform;
 
@@ -44,9 +48,29 @@ const ScreenData kIsolatedDefect{
         checkButton({272, 272, 72, 25}, 6), // under the result line
     }};
 
+// A round hill or hollow of the extent read.
+QString surfaceInWords(const core::Readings& readings, double W) {
+    const auto [K, SpanFraction] = core::cellsOf<2>(readings);
+    return QStringLiteral("a round %1 at the centre, %2 of the diameter wide")
+        .arg(W < 0.0 ? QStringLiteral("hollow") : QStringLiteral("hill"),
+             number(std::abs(SpanFraction)));
+}
+
 } // namespace
 
+const EstimateSpec kIsolatedDefectEstimate{
+    .kind = optics::defectKind(),
+    .screen = kIsolatedDefect,
+    .calculate = "Button5",
+    .result = "Label3",
+    .make = [](const EssentialEntries& essential) -> EstimateForm* {
+        return new TRonchiIsolatedEstimateForm(essential);
+    },
+    .surfaceInWords = surfaceInWords,
+    .marksInWords = "Marked: the defect's extent as a circle.",
+};
+
 TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm(const EssentialEntries& essential)
-    : EstimateForm(kIsolatedDefect, core::kIsolatedDefect, essential) {}
+    : EstimateForm(kIsolatedDefectEstimate, essential) {}
 
 } // namespace estimate

@@ -8,6 +8,10 @@
 
 namespace estimate {
 
+struct EstimateSpec;
+// The estimate this screen is the screen of.
+extern const EstimateSpec kIsolatedDefectEstimate;
+
 // The isolated defect estimate: band shape around the defect, its largest
 // band displacement and its extent.
 class TRonchiIsolatedEstimateForm : public EstimateForm,

@@ -1,6 +1,10 @@
 #include "estimate/saform.h"
 
+#include "estimate/checkwords.h"
+#include "estimate/estimatespec.h"
 #include "help/helpscreens.h"
+
+#include <cmath>
 
 using namespace platform;
 
@@ -42,9 +46,27 @@ const ScreenData kSphericalAberration{
         checkButton({288, 288, 72, 25}, 5), // under the result line
     }};
 
+QString surfaceInWords(const core::Readings&, double) {
+    return QStringLiteral("a conic departing from the sphere at the edge");
+}
+
 } // namespace
 
+const EstimateSpec kSphericalAberrationEstimate{
+    .kind = optics::aberrationKind(),
+    .screen = kSphericalAberration,
+    .calculate = "Button3",
+    .result = "Label5",
+    .make = [](const EssentialEntries& essential) -> EstimateForm* {
+        return new TRonchiSAestimateForm(essential);
+    },
+    .surfaceInWords = surfaceInWords,
+    .marksInWords = "Marked: band 1's straight course as a dashed line and its ends as the "
+                    "readings put them as "
+                    "rings.",
+};
+
 TRonchiSAestimateForm::TRonchiSAestimateForm(const EssentialEntries& essential)
-    : EstimateForm(kSphericalAberration, core::kSphericalAberration, essential) {}
+    : EstimateForm(kSphericalAberrationEstimate, essential) {}
 
 } // namespace estimate

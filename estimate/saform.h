@@ -8,6 +8,10 @@
 
 namespace estimate {
 
+struct EstimateSpec;
+// The estimate this screen is the screen of.
+extern const EstimateSpec kSphericalAberrationEstimate;
+
 // The spherical aberration estimate: overall shape of the bands, the band 0-1
 // span and the bending of the first band.
 class TRonchiSAestimateForm : public EstimateForm,

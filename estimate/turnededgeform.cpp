@@ -1,6 +1,10 @@
 #include "estimate/turnededgeform.h"
 
+#include "estimate/checkwords.h"
+#include "estimate/estimatespec.h"
 #include "help/helpscreens.h"
+
+#include <cmath>
 
 using namespace platform;
 
@@ -51,9 +55,30 @@ const ScreenData kTurnedEdge{
         checkButton({431, 224, 44, 25}, 4),
     }};
 
+// A sphere whose edge turns from the good fraction.
+QString surfaceInWords(const core::Readings& readings, double W) {
+    const auto [p1, Ko, sig] = core::cellsOf<3>(readings);
+    return QStringLiteral("a sphere whose edge turns %1 from %2 of the radius")
+        .arg(W < 0.0 ? QStringLiteral("down") : QStringLiteral("up"), number(std::abs(p1)));
+}
+
 } // namespace
 
+const EstimateSpec kTurnedEdgeEstimate{
+    .kind = optics::turnedEdgeKind(),
+    .screen = kTurnedEdge,
+    .calculate = "Button4",
+    .result = "Label5",
+    .make = [](const EssentialEntries& essential) -> EstimateForm* {
+        return new TRonchiTurnedEdgeEstimateForm(essential);
+    },
+    .surfaceInWords = surfaceInWords,
+    .marksInWords =
+        "Marked: the good fraction as a circle, band 1's straight course as a dashed line and its "
+        "ends as the readings put them as rings.",
+};
+
 TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm(const EssentialEntries& essential)
-    : EstimateForm(kTurnedEdge, core::kTurnedEdge, essential) {}
+    : EstimateForm(kTurnedEdgeEstimate, essential) {}
 
 } // namespace estimate

@@ -8,6 +8,10 @@
 
 namespace estimate {
 
+struct EstimateSpec;
+// The estimate this screen is the screen of.
+extern const EstimateSpec kTurnedEdgeEstimate;
+
 // The turned edge estimate: shape and direction of the turn, good fraction,
 // first band deviation and reference band width.
 class TRonchiTurnedEdgeEstimateForm

@@ -1,6 +1,5 @@
 #include "optics/families.h"
 
-#include "optics/diffraction.h"
 #include "optics/reader.h"
 
 #include <algorithm>
@@ -10,25 +9,6 @@
 namespace optics {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The isolated defect gives no band width. A band's displacement in bands hardly depends on how
-// many bands there are (only as far as the grating's distance from the centre of curvature adds
-// to the radius), but too few fold over the defect: unless the tester's own number is known, the
-// bands are drawn at least this many line pairs across, and more where the readings ask for it.
-constexpr double kDefectLinePairs = 10.0;
-// Nor more than this: a picture some hundreds of pixels across shows no finer bands, and readings
-// that ask for more (a displacement of many bands over a speck) draw no picture worth reading.
-constexpr double kMostDefectLinePairs = 200.0;
-
-// Line pairs across the diameter that keep a cos² defect of `extent` (a fraction of the diameter)
-// displacing the bands by `bands` from folding them: its steepest change of displacement, 2 pi
-// bands over the extent, stays below two thirds of the sphere's own band gradient.
-double unfoldedLinePairs(double bands, double extent) {
-    return std::clamp(1.5 * 2.0 * M_PI * std::abs(bands) / extent, kDefectLinePairs,
-                      kMostDefectLinePairs);
-}
 
 // Beyond this wave error of wavefront the search gives up: the readings never ask for more.
 constexpr double kLargestW = 64.0;
@@ -48,149 +28,42 @@ constexpr double kLeastGrowth = 0.5;
 // diameter: as closely as an eye tells two such fractions apart.
 constexpr double kShapeTolerance = 0.02;
 
-bool isTurnedEdge(const core::Estimate& estimate) {
-    return &estimate == &core::kTurnedEdge;
-}
-bool isAberration(const core::Estimate& estimate) {
-    return &estimate == &core::kSphericalAberration;
-}
-bool isDefect(const core::Estimate& estimate) {
-    return &estimate == &core::kIsolatedDefect;
-}
-
-// The conic constant whose sag at the rim lies `departure` above the vertex sphere's.
-double conicForRimDeparture(double a, double R, double departure) {
-    const double sphere = a * a / (R * (1.0 + std::sqrt(1.0 - a * a / (R * R))));
-    const double q = a * a / (R * (sphere + departure)) - 1.0;
-    return (1.0 - q * q) * R * R / (a * a) - 1.0;
-}
-
-// The square around the defect beyond which its picture is the undisturbed one.
-Window defectWindow(double extent) {
-    return {0.0, 0.0, extent * kDiameter / 2.0};
-}
-
 } // namespace
 
-double Setup::offset() const {
-    return offsetForLinePairs(Surface(kDiameter, radius()), period, linePairs, inside);
-}
-
-ReadingRules Setup::rules() const {
-    ReadingRules rules;
-    rules.shear = gratingShear(wavelength, radius(), period);
-    return rules;
-}
-
-Family::Family(const core::Estimate& estimate, const core::EssentialData& essential,
+Family::Family(const Kind& kind, const core::EssentialData& essential,
                const core::Readings& readings, double linePairs, std::optional<ReadingRules> rules)
-    : estimate_(estimate), readings_(readings) {
+    : kind_(&kind), readings_(readings) {
     setup_.wavelength = std::abs(essential.Wavelength);
     setup_.period = std::abs(essential.g);
     setup_.fNumber = std::abs(essential.FNO);
     setup_.inside = essential.IsInside;
     rules_ = rules.value_or(setup_.rules());
-    if (isTurnedEdge(estimate)) {
-        const auto [p1, Ko, sig] = core::cellsOf<3>(readings);
-        setup_.linePairs = 1.0 / std::abs(sig);
-        shape_ = std::clamp(p1, 0.0, 0.99);
-    } else if (isAberration(estimate)) {
-        const auto [sig, Ko] = core::cellsOf<2>(readings);
-        setup_.linePairs = 1.0 / std::abs(sig);
-        shape_ = setup_.linePairs;
-    } else {
-        const auto [K, SpanFraction] = core::cellsOf<2>(readings);
-        setShape(std::abs(SpanFraction));
-        asSeen_ = linePairs > 0.0;
-        setup_.linePairs = asSeen_ ? linePairs : unfoldedLinePairs(K, shape_);
-    }
+    asSeen_ = kind.takesLinePairs() && linePairs > 0.0;
+    shape_ = kind.shapeOf(readings, asSeen_ ? linePairs : 0.0);
+    setup_.linePairs = shape_.linePairs;
 }
 
 void Family::setShape(double shape) {
-    if (isTurnedEdge(estimate_))
-        shape_ = std::clamp(shape, 0.0, 0.99);
-    else if (isAberration(estimate_))
-        shape_ = setup_.linePairs = std::max(shape, 0.5);
-    else
-        shape_ = std::clamp(shape, 0.001, 1.0);
-}
-
-double Family::aimedShapeReading() const {
-    if (isTurnedEdge(estimate_)) {
-        const auto [p1, Ko, sig] = core::cellsOf<3>(readings_);
-        return p1;
-    }
-    if (isAberration(estimate_)) {
-        const auto [sig, Ko] = core::cellsOf<2>(readings_);
-        return std::abs(sig);
-    }
-    const auto [K, SpanFraction] = core::cellsOf<2>(readings_);
-    return std::abs(SpanFraction);
+    shape_ = kind_->reshaped(shape_, shape);
+    setup_.linePairs = shape_.linePairs;
 }
 
 double Family::shapeResolution() const {
     return 1e-3 * aimedShapeReading();
 }
 
-double Family::shapeReadingOf(double W) const {
-    const Ronchigram traced = picture(W);
-    if (isTurnedEdge(estimate_)) {
-        const EdgeReading r = readTurnedEdge(traced, rules_);
-        return r.readable ? r.goodFraction : kNaN;
-    }
-    if (isAberration(estimate_))
-        return bandOneSpan(traced) / kDiameter;
-    const DefectReading r = readDefect(traced, picture(0.0), defectWindow(shape_));
-    return r.readable && (!r.folded || asSeen_) ? r.extent : kNaN;
-}
-
 Surface Family::surface(double W) const {
-    const double a = kDiameter / 2.0;
-    const double height = W * setup_.wavelength / 2.0; // of the surface, millimetres
-    if (isTurnedEdge(estimate_)) {
-        const auto [K, inwards] = core::choicesOf<2>(readings_);
-        Surface s(kDiameter, setup_.radius());
-        s.add(turnedEdge(a, shape_, -height, K));
-        return s;
-    }
-    if (isAberration(estimate_))
-        return Surface(kDiameter, setup_.radius(),
-                       conicForRimDeparture(a, setup_.radius(), height));
-    Surface s(kDiameter, setup_.radius());
-    s.add(roundHill(a, shape_, height));
-    return s;
+    return kind_->surface(setup_, shape_, readings_, W);
 }
 
 Ronchigram Family::picture(double W) const {
     return Ronchigram(surface(W), setup_.period, setup_.offset());
 }
 
-double Family::aimedReading() const {
-    if (isTurnedEdge(estimate_)) {
-        const auto [p1, Ko, sig] = core::cellsOf<3>(readings_);
-        const auto [K, inwards] = core::choicesOf<2>(readings_);
-        return inwards != 0.0 ? -std::abs(Ko) : std::abs(Ko);
-    }
-    if (isAberration(estimate_)) {
-        const auto [sig, Ko] = core::cellsOf<2>(readings_);
-        const auto [inwards] = core::choicesOf<1>(readings_);
-        return inwards != 0.0 ? -std::abs(Ko) : std::abs(Ko);
-    }
-    const auto [K, SpanFraction] = core::cellsOf<2>(readings_);
-    const auto [wider] = core::choicesOf<1>(readings_);
-    return wider != 0.0 ? -std::abs(K) : std::abs(K);
-}
-
-double Family::readingOf(double W) const {
-    const Ronchigram traced = picture(W);
-    if (isTurnedEdge(estimate_) || isAberration(estimate_))
-        return bandOneDeviation(traced, bandEndRadius(traced, bandOneTarget(traced), rules_));
-    const DefectReading r = readDefect(traced, picture(0.0), defectWindow(shape_));
-    if (r.folded && !asSeen_)
-        return kNaN;
-    if (!r.readable)
-        return 0.0; // a displacement too small for the eye
-    return r.wider ? -r.maxDeformation : r.maxDeformation;
+ReadingMarks Family::marks() const {
+    ReadingMarks marks = kind_->marks(readings_);
+    marks.shear = setup_.rules().shear / (kDiameter / 2.0);
+    return marks;
 }
 
 namespace {
@@ -266,14 +139,13 @@ Match searchAmplitude(const Family& family, double side, double guess, double& c
 
 } // namespace
 
-Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW, double linePairs,
-            std::optional<ReadingRules> rules) {
+Match match(const Kind& kind, const core::EssentialData& essential, const core::Readings& readings,
+            double roughW, double linePairs, std::optional<ReadingRules> rules) {
     if (roughW == 0.0 || !std::isfinite(roughW))
         return {.why = "A result of zero describes no error to match."};
     if (std::abs(roughW) < kSmallestW)
         return {.why = "A result this near zero describes no error the pictures can show."};
-    Family family(estimate, essential, readings, linePairs, rules);
+    Family family(kind, essential, readings, linePairs, rules);
     const double side = roughW < 0.0 ? -1.0 : 1.0;
     // The shape the tester read is not quite the shape the reader sees: moves it so that the
     // picture of the amplitude `magnitude` gives back that reading, and `guess` along with it;
@@ -283,17 +155,9 @@ Match match(const core::Estimate& estimate, const core::EssentialData& essential
         const double seen = family.shapeReadingOf(side * magnitude);
         if (std::isnan(seen) || std::abs(seen - aimedShape) <= family.shapeResolution())
             return false;
-        if (isAberration(estimate)) {
-            family.setShape(family.shape() * seen / aimedShape); // the span goes as 1 / line pairs
-        } else if (isTurnedEdge(estimate)) {
-            family.setShape(family.shape() + aimedShape - seen);
-        } else {
-            // With the displacement held, a cos² defect's picture only scales with its width,
-            // and its extent with it; so does the height that keeps the displacement.
-            const double before = family.shape();
-            family.setShape(before * aimedShape / seen);
-            guess *= family.shape() / before;
-        }
+        const double before = family.shape();
+        family.setShape(kind.movedShape(before, seen, aimedShape));
+        guess = kind.movedGuess(guess, before, family.shape());
         return true;
     };
 
@@ -328,16 +192,7 @@ Match match(const core::Estimate& estimate, const core::EssentialData& essential
     family.setShape(result.shape);
     if (result.found &&
         !(std::abs(family.shapeReadingOf(result.W) - aimedShape) <= kShapeTolerance))
-        return {.why = isDefect(estimate)
-                           ? "No error of this kind gives back both the extent and the "
-                             "displacement you read."
-                       : isAberration(estimate)
-                           ? "No error of this kind gives back both the span and the bend you "
-                             "read: band 1 ends so near the rim that the grating's diffraction "
-                             "hides what is left of its bend. More bands, with the grating "
-                             "further from the centre of curvature, bring band 1 in from the rim."
-                           : "No error of this kind gives back both the good fraction and the "
-                             "turn you read."};
+        return {.why = kind.bothNotGiven()};
     // Drawn as the tester saw it, a defect's bands may fold into rings that hide where they move
     // most; the displacement left to read then hardly grows with the error, and tells it no more.
     if (result.found && family.drawnAsSeen()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/estimates.h"
+#include "optics/kind.h"
 #include "optics/reader.h"
 #include "optics/ronchigram.h"
 
@@ -12,32 +13,9 @@
 //
 // The essential data fix the test (F-number, grating spacing, inside or outside), the reference
 // band width fixes the number of bands and so the grating's distance, and the mirror's size drops
-// out of the pattern. Each estimate assumes one family of surfaces with one free amplitude, the
-// wave error W in waves of wavefront (positive: a high surface):
-// - turned edge: a sphere whose edge falls from the good fraction with the chosen shape's power
-//   (2, 3, 4), 2W deep at the rim;
-// - spherical aberration: the conic whose departure at the rim from its vertex sphere is W / 2;
-// - isolated defect: a cos² hill or hollow of the entered extent at the centre, W / 2 high.
+// out of the pattern. Each estimate's kind (kind.h) assumes one family of surfaces with one free
+// amplitude, the wave error W in waves of wavefront (positive: a high surface), and a shape.
 namespace optics {
-
-// Every traced mirror is this wide, in millimetres; the pattern does not depend on it.
-constexpr double kDiameter = 200.0;
-
-// The test as the essential data and the readings set it up.
-struct Setup {
-    double wavelength = 0.55e-3; // millimetres
-    double period = 0.254;       // grating line-pair spacing, millimetres
-    double fNumber = 10.0;       // of the test beam, radius of curvature over diameter
-    bool inside = true;
-    double linePairs = 4.0; // across the diameter of the sphere
-
-    double radius() const { return fNumber * kDiameter; }
-    // Where the grating stands from the centre of curvature: negative inside.
-    double offset() const;
-    // How the tester's eye reads this set-up's pictures: band ends no nearer the rim than the
-    // grating's shear.
-    ReadingRules rules() const;
-};
 
 // One estimate's family for the readings of a calculation: the set-up, and the surface and its
 // traced picture for any wave error.
@@ -49,11 +27,13 @@ public:
     // into rings and all. Without it a defect is drawn with enough bands not to fold.
     // `rules` are how the tester's eye took the readings, and how the family's pictures are read
     // to give them back; by default the set-up's own (Setup::rules()).
-    Family(const core::Estimate& estimate, const core::EssentialData& essential,
-           const core::Readings& readings, double linePairs = 0.0,
-           std::optional<ReadingRules> rules = std::nullopt);
+    Family(const Kind& kind, const core::EssentialData& essential, const core::Readings& readings,
+           double linePairs = 0.0, std::optional<ReadingRules> rules = std::nullopt);
 
+    const Kind& kind() const { return *kind_; }
+    const core::Readings& readings() const { return readings_; }
     const Setup& setup() const { return setup_; }
+    const ReadingRules& rules() const { return rules_; }
     Surface surface(double W) const;
     Ronchigram picture(double W) const;
 
@@ -61,31 +41,32 @@ public:
     // rim and the spherical aberration's bend, in bands of band 1 against its straight course,
     // the defect's largest displacement in bands; negative where band 1 turns towards band 0 or
     // the bands spread around the defect.
-    double aimedReading() const;
+    double aimedReading() const { return kind_->aimedReading(readings_); }
     // The same reading taken off the picture of the wave error W; NaN where it cannot be taken
     // (band 1 beyond the rim; bands folded into rings, unless the pictures are drawn as the tester
     // saw them).
-    double readingOf(double W) const;
+    double readingOf(double W) const { return kind_->readingOf(*this, W); }
 
-    // The family's shape besides its amplitude, and the reading that shows it: the edge's start
-    // and the good fraction, the defect's width and its extent, the number of line pairs across
-    // the sphere and the reference band width. A shape is first what the tester read; the reader
-    // then sees it a little differently, and match() moves it until the reading comes back.
-    double shape() const { return shape_; }
+    // The family's shape besides its amplitude, as its kind says, and the reading that shows it.
+    // A shape is first what the tester read; the reader then sees it a little differently, and
+    // match() moves it until the reading comes back.
+    double shape() const { return shape_.value; }
     void setShape(double shape);
-    double aimedShapeReading() const;
-    double shapeReadingOf(double W) const;
+    double aimedShapeReading() const { return kind_->aimedShapeReading(readings_); }
+    double shapeReadingOf(double W) const { return kind_->shapeReadingOf(*this, W); }
     // How closely the search gives back the shape reading.
     double shapeResolution() const;
     // True when the pictures are drawn with the line pairs the tester saw.
     bool drawnAsSeen() const { return asSeen_; }
+    // What the readings put on the mirror, with the set-up's grating shear.
+    ReadingMarks marks() const;
 
 private:
-    const core::Estimate& estimate_;
+    const Kind* kind_; // a copy of a family stays of the same kind
     core::Readings readings_;
     Setup setup_;
     ReadingRules rules_;
-    double shape_ = 0.0;
+    Shape shape_;
     bool asSeen_ = false;
 };
 
@@ -103,8 +84,8 @@ struct Match {
 // which side to look. `linePairs`, where known, is the number of line pairs the tester sees
 // across the mirror (see Family): with it a defect whose bands fold into rings is matched on the
 // tester's own picture, or refused where the rings hide how far the bands move.
-Match match(const core::Estimate& estimate, const core::EssentialData& essential,
-            const core::Readings& readings, double roughW, double linePairs = 0.0,
+Match match(const Kind& kind, const core::EssentialData& essential, const core::Readings& readings,
+            double roughW, double linePairs = 0.0,
             std::optional<ReadingRules> rules = std::nullopt);
 
 } // namespace optics

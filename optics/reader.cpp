@@ -84,6 +84,10 @@ double bandOneSpan(const optics::Ronchigram& picture) {
     return bandOneOnCentreRow(picture, bandOneTarget(picture), picture.surface().apertureRadius());
 }
 
+double bandOneEndDeviation(const optics::Ronchigram& picture, const ReadingRules& rules) {
+    return bandOneDeviation(picture, bandEndRadius(picture, bandOneTarget(picture), rules));
+}
+
 double bandOneDeviation(const optics::Ronchigram& picture, double radius) {
     const double target = bandOneTarget(picture);
     const double straight = bandOneOnCentreRow(picture, target, picture.surface().apertureRadius());

@@ -104,6 +104,9 @@ double bandOneDeviation(const optics::Ronchigram& picture, double radius);
 // NaN where the band does not reach the circle of the rim margin.
 double bandEndRadius(const optics::Ronchigram& picture, double target, const ReadingRules& rules);
 
+// Band 1's departure at its end, where `rules` has it read (bandEndRadius), in bands.
+double bandOneEndDeviation(const optics::Ronchigram& picture, const ReadingRules& rules);
+
 EdgeReading readTurnedEdge(const optics::Ronchigram& picture, const ReadingRules& rules = {});
 AberrationReading readAberration(const optics::Ronchigram& picture, const ReadingRules& rules = {});
 // `undisturbed` is the same set-up on the surface without the defect: the course each band

@@ -1,9 +1,8 @@
 #include "shell/screenregistry.h"
 
+#include "estimate/calculation.h"
 #include "estimate/checkform.h"
-#include "estimate/isolatedform.h"
-#include "estimate/saform.h"
-#include "estimate/turnededgeform.h"
+#include "estimate/estimatespec.h"
 #include "estimate/warningform.h"
 #include "help/books.h"
 #include "help/checkhelp.h"
@@ -31,9 +30,8 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiWarningForm);
     // Every calculation reads the essential data from the main menu.
     const auto& essential = *create(new TKestrovaMainForm);
-    create(new TRonchiTurnedEdgeEstimateForm(essential));
-    create(new TRonchiSAestimateForm(essential));
-    create(new TRonchiIsolatedEstimateForm(essential));
+    for (const EstimateSpec* spec : estimates())
+        create(spec->make(essential));
     create(new TKestrovaPositionHelpForm);
     create(new TKestrovaWavelengthHelpForm);
     create(new TKestrovaSpacingHelpForm);

@@ -247,7 +247,7 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
     QTest::keyClick(form->CheckButton, Qt::Key_Space);
     auto* check = TKestrovaCheckForm::instance();
     QTRY_COMPARE(QApplication::activeWindow(), check);
-    QTRY_VERIFY(!check->searching()); // the match is searched on a worker thread
+    QTRY_VERIFY(!check->matches().searching()); // the match is searched on a worker thread
     QCOMPARE(spokenName(check), QStringLiteral("Kestrova Check"));
 
     QStringList named;
@@ -265,17 +265,17 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
                                  "HelpButton", "LinePairs", "MatchPicture", "OpenButton",
                                  "PhotoPicture", "SaveButton", "Slider"}));
     // The pictures are described, the matched result read with both its numbers.
-    for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
+    for (BandView* picture : {check->matches().EstimatePicture, check->matches().MatchPicture}) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
         QVERIFY(
             face->text(QAccessible::Description).contains(QStringLiteral("waves of wavefront")));
     }
-    QVERIFY(QAccessible::queryAccessibleInterface(check->PhotoPicture)
+    QVERIFY(QAccessible::queryAccessibleInterface(check->photograph().PhotoPicture)
                 ->text(QAccessible::Description)
                 .startsWith(QStringLiteral("No photograph is open.")));
     QVERIFY(QRegularExpression(QStringLiteral("^Matched: wavefront error -?\\d\\.\\d{3} waves, "
                                               "surface error -?\\d\\.\\d{3} waves$"))
-                .match(spokenName(check->MatchedLabel))
+                .match(spokenName(check->matches().MatchedLabel))
                 .hasMatch());
 
     // Tab walks the slider, its entry, "Open photograph..." and the "?", and comes back; the

@@ -3,6 +3,7 @@
 // help; and the estimate screen it reads left as it was. A photograph of the Ronchigram opened or
 // dropped on it, its disc found or clicked, laid over the traced picture and saved beside it.
 #include "estimate/checkform.h"
+#include "estimate/comparison.h"
 #include "estimatefixture.h"
 #include "help/checkhelp.h"
 #include "optics/families.h"
@@ -49,7 +50,7 @@ void openCheck(const EstimateScreen& screen) {
     // Its own window, not the screen's, takes the keys (waiting for the window to be active
     // would not do: a window counts as active while its transient parent is).
     QTRY_COMPARE(QApplication::activeWindow(), checkWindow());
-    QTRY_VERIFY(!checkWindow()->searching());
+    QTRY_VERIFY(!checkWindow()->matches().searching());
 }
 
 // The severe curve the rough estimate reads at about half its depth.
@@ -136,8 +137,8 @@ struct Photographs {
 // A user's click on "Open photograph...", the dialog answering `path`.
 void openByButton(Photographs& files, const QString& path) {
     files.chosen = path;
-    QTest::mouseClick(checkWindow()->OpenButton, Qt::LeftButton);
-    QTRY_VERIFY(!checkWindow()->opening());
+    QTest::mouseClick(checkWindow()->photograph().OpenButton, Qt::LeftButton);
+    QTRY_VERIFY(!checkWindow()->photograph().workflow().opening());
 }
 
 // A file dragged from a file manager and dropped on the window.
@@ -156,7 +157,7 @@ void dropOn(QWidget* window, const QString& path) {
 // Dropped, and opened once the worker is done.
 void dropAndWait(const QString& path) {
     dropOn(checkWindow(), path);
-    QTRY_VERIFY(!checkWindow()->opening());
+    QTRY_VERIFY(!checkWindow()->photograph().workflow().opening());
 }
 
 QImage painted(QWidget* widget) {
@@ -172,22 +173,23 @@ struct PhotoState {
 };
 
 PhotoState photoState(TKestrovaCheckForm* check) {
-    const auto& disc = check->disc();
-    return {check->PhotoPicture->photograph().cacheKey(),
+    const auto& disc = check->photograph().workflow().disc();
+    return {check->photograph().PhotoPicture->photograph().cacheKey(),
             disc ? QStringLiteral("%1 %2 %3 %4")
                        .arg(disc->centre.x())
                        .arg(disc->centre.y())
                        .arg(disc->radius)
-                       .arg(check->bands().value_or(-1))
+                       .arg(check->photograph().workflow().bands().value_or(-1))
                  : QString(),
-            check->PhotoLabel->text(), check->PhotoPicture->accessibleDescription(),
-            painted(check->PhotoPicture)};
+            check->photograph().PhotoLabel->text(),
+            check->photograph().PhotoPicture->accessibleDescription(),
+            painted(check->photograph().PhotoPicture)};
 }
 
 // A click on the picture of the whole photograph at a point of the photograph.
 void clickPhoto(TKestrovaCheckForm* check, QPointF at) {
-    QTest::mouseClick(check->PhotoPicture, Qt::LeftButton, {},
-                      check->PhotoPicture->fromPhoto(at).toPoint());
+    QTest::mouseClick(check->photograph().PhotoPicture, Qt::LeftButton, {},
+                      check->photograph().PhotoPicture->fromPhoto(at).toPoint());
 }
 
 } // namespace
@@ -295,11 +297,11 @@ void CheckTest::drawsAfterAResult() {
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     QCOMPARE(check->windowTitle(), QStringLiteral("Kestrova Check"));
-    QCOMPARE(check->checked(), screen.form);
-    QVERIFY(check->match().found);
+    QCOMPARE(check->checked(), &screen.form->spec());
+    QVERIFY(check->matches().match().found);
 
-    const QImage estimatePicture = check->EstimatePicture->image();
-    const QImage matchPicture = check->MatchPicture->image();
+    const QImage estimatePicture = check->matches().EstimatePicture->image();
+    const QImage matchPicture = check->matches().MatchPicture->image();
     for (const QImage& picture : {estimatePicture, matchPicture}) {
         QVERIFY(!picture.isNull());
         // Bands: both tones inside the disc.
@@ -313,31 +315,31 @@ void CheckTest::drawsAfterAResult() {
     QCOMPARE(estimatePicture.size(), matchPicture.size());
     if (biased)
         QVERIFY(estimatePicture != matchPicture);
-    QCOMPARE(check->MatchTitle->text(), QStringLiteral("The match"));
+    QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("The match"));
     // Only a defect's screen leaves the number of bands unasked.
-    QCOMPARE(check->LinePairs->isVisible(), estimate == IsolatedDefect);
+    QCOMPARE(check->byHand().LinePairs->isVisible(), estimate == IsolatedDefect);
 
     // Both results as the result line writes them: the same sign, two numbers each.
     const QRegularExpression written(
         QStringLiteral("^%1: wavefront (-?\\d+\\.\\d{3}), surface (-?\\d+\\.\\d{3})$"));
-    const auto rough =
-        QRegularExpression(written.pattern().arg("estimate")).match(check->RoughLabel->text());
-    const auto matched =
-        QRegularExpression(written.pattern().arg("matched")).match(check->MatchedLabel->text());
-    QVERIFY2(rough.hasMatch(), qPrintable(check->RoughLabel->text()));
-    QVERIFY2(matched.hasMatch(), qPrintable(check->MatchedLabel->text()));
+    const auto rough = QRegularExpression(written.pattern().arg("estimate"))
+                           .match(check->matches().RoughLabel->text());
+    const auto matched = QRegularExpression(written.pattern().arg("matched"))
+                             .match(check->matches().MatchedLabel->text());
+    QVERIFY2(rough.hasMatch(), qPrintable(check->matches().RoughLabel->text()));
+    QVERIFY2(matched.hasMatch(), qPrintable(check->matches().MatchedLabel->text()));
     QVERIFY(screen.result->text().contains(rough.captured(1)));
     // Not cut like the result line: the matched error's own three decimals.
-    QCOMPARE(matched.captured(1), QString::number(check->match().W, 'f', 3));
+    QCOMPARE(matched.captured(1), QString::number(check->matches().match().W, 'f', 3));
     QVERIFY(std::abs(matched.captured(1).toDouble() - 2 * matched.captured(2).toDouble()) < 1.5e-3);
     QCOMPARE(matched.captured(1).startsWith('-'), rough.captured(1).startsWith('-'));
     if (biased)
         QVERIFY(std::abs(matched.captured(1).toDouble()) > std::abs(rough.captured(1).toDouble()));
-    QCOMPARE(spokenName(check->MatchedLabel),
+    QCOMPARE(spokenName(check->matches().MatchedLabel),
              QStringLiteral("Matched: wavefront error %1 waves, surface error %2 waves")
                  .arg(matched.captured(1), matched.captured(2)));
     // The pictures are described for those who cannot see them.
-    for (BandView* picture : {check->EstimatePicture.get(), check->MatchPicture.get()}) {
+    for (BandView* picture : {check->matches().EstimatePicture, check->matches().MatchPicture}) {
         QVERIFY(!spokenName(picture).isEmpty());
         QVERIFY(picture->accessibleDescription().contains(QStringLiteral("Marked:")));
     }
@@ -346,32 +348,33 @@ void CheckTest::drawsAfterAResult() {
 void CheckTest::followsTheSlider() {
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
-    QSlider* slider = check->Slider;
+    QSlider* slider = check->byHand().Slider;
     QCOMPARE(QApplication::focusWidget(), slider);
-    const QImage estimateBefore = check->EstimatePicture->image();
-    QImage before = check->MatchPicture->image();
-    const double matched = check->match().W;
-    QCOMPARE(check->byHand(), matched);
-    QCOMPARE(check->Entry->text(), QString::number(matched, 'f', 3));
+    const QImage estimateBefore = check->matches().EstimatePicture->image();
+    QImage before = check->matches().MatchPicture->image();
+    const double matched = check->matches().match().W;
+    QCOMPARE(check->byHand().byHand(), matched);
+    QCOMPARE(check->byHand().Entry->text(), QString::number(matched, 'f', 3));
 
     // Each key redraws the right-hand picture for the slider's error and writes it in the entry.
     for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Home}) {
         const int position = slider->value();
         QTest::keyClick(slider, key);
         QVERIFY(slider->value() != position);
-        const double W = check->byHand();
+        const double W = check->byHand().byHand();
         QCOMPARE(W, slider->value() * 0.001);
-        QCOMPARE(check->Entry->text(), QString::number(W, 'f', 3));
-        QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
-        const QImage after = check->MatchPicture->image();
+        QCOMPARE(check->byHand().Entry->text(), QString::number(W, 'f', 3));
+        QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
+        const QImage after = check->matches().MatchPicture->image();
         QVERIFY(after != before);
         before = after;
     }
-    QCOMPARE(check->byHand(), slider->minimum() * 0.001); // Home: the far side of the range
-    QVERIFY(check->byHand() < 0 && slider->maximum() == -slider->minimum());
-    QVERIFY(-check->byHand() >= 3 * std::abs(matched));
-    QCOMPARE(check->EstimatePicture->image(), estimateBefore);
-    QVERIFY(check->MatchedLabel->text().startsWith(QStringLiteral("matched: ")));
+    QCOMPARE(check->byHand().byHand(),
+             slider->minimum() * 0.001); // Home: the far side of the range
+    QVERIFY(check->byHand().byHand() < 0 && slider->maximum() == -slider->minimum());
+    QVERIFY(-check->byHand().byHand() >= 3 * std::abs(matched));
+    QCOMPARE(check->matches().EstimatePicture->image(), estimateBefore);
+    QVERIFY(check->matches().MatchedLabel->text().startsWith(QStringLiteral("matched: ")));
 }
 
 void CheckTest::entrySetsTheError_data() {
@@ -394,18 +397,18 @@ void CheckTest::entrySetsTheError() {
     QFETCH(QString, error);
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
-    const QString before = check->Entry->text();
-    const QImage pictureBefore = check->MatchPicture->image();
-    QCOMPARE(typeAndReturn(check->Entry, typed), error);
+    const QString before = check->byHand().Entry->text();
+    const QImage pictureBefore = check->matches().MatchPicture->image();
+    QCOMPARE(typeAndReturn(check->byHand().Entry, typed), error);
     if (shown.isEmpty()) {
-        QCOMPARE(check->Entry->text(), before);
-        QCOMPARE(check->MatchPicture->image(), pictureBefore);
+        QCOMPARE(check->byHand().Entry->text(), before);
+        QCOMPARE(check->matches().MatchPicture->image(), pictureBefore);
         return;
     }
-    QCOMPARE(check->Entry->text(), shown);
-    QCOMPARE(check->byHand(), shown.toDouble());
-    QCOMPARE(check->Slider->value(), qRound(shown.toDouble() * 1000));
-    QVERIFY(check->MatchPicture->image() != pictureBefore);
+    QCOMPARE(check->byHand().Entry->text(), shown);
+    QCOMPARE(check->byHand().byHand(), shown.toDouble());
+    QCOMPARE(check->byHand().Slider->value(), qRound(shown.toDouble() * 1000));
+    QVERIFY(check->matches().MatchPicture->image() != pictureBefore);
 }
 
 void CheckTest::noMatchInWords() {
@@ -415,17 +418,17 @@ void CheckTest::noMatchInWords() {
     QVERIFY(!screen.result->text().trimmed().isEmpty());
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    QVERIFY(!check->match().found);
-    const QString said = check->MatchedLabel->text();
+    QVERIFY(!check->matches().match().found);
+    const QString said = check->matches().MatchedLabel->text();
     QVERIFY2(said.startsWith(QStringLiteral("no match: ")), qPrintable(said));
     QVERIFY2(!said.contains(kNumber), qPrintable(said));
-    QVERIFY(spokenName(check->MatchedLabel).startsWith(QStringLiteral("No match: ")));
-    QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
+    QVERIFY(spokenName(check->matches().MatchedLabel).startsWith(QStringLiteral("No match: ")));
+    QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
     // The right-hand picture is the estimate's own surface until the slider moves.
-    QCOMPARE(check->byHand(), screen.form->lastResult().W);
-    QCOMPARE(check->MatchPicture->image(), check->EstimatePicture->image());
-    QTest::keyClick(check->Slider, Qt::Key_PageUp);
-    QVERIFY(check->MatchPicture->image() != check->EstimatePicture->image());
+    QCOMPARE(check->byHand().byHand(), screen.form->lastResult().W);
+    QCOMPARE(check->matches().MatchPicture->image(), check->matches().EstimatePicture->image());
+    QTest::keyClick(check->byHand().Slider, Qt::Key_PageUp);
+    QVERIFY(check->matches().MatchPicture->image() != check->matches().EstimatePicture->image());
     QCOMPARE(stateOf(screen), before);
 }
 
@@ -440,7 +443,7 @@ EstimateScreen foldedDefect() {
         platform::strToFloat(shell::TKestrovaMainForm::instance()->StringGrid1->text(0)) / 1000.0;
     const core::EssentialData essential{
         .Wavelength = wavelength, .g = 0.2, .FNO = 10.0, .IsInside = true};
-    const optics::Family seen(core::kIsolatedDefect, essential, {{0.0, 0.1}, {0.0}}, 10.0);
+    const optics::Family seen(optics::defectKind(), essential, {{0.0, 0.1}, {0.0}}, 10.0);
     const double displacement = seen.readingOf(1.0);
     const double extent = seen.shapeReadingOf(1.0);
     [&] { QVERIFY(std::isfinite(displacement) && std::isfinite(extent)); }();
@@ -458,35 +461,35 @@ void CheckTest::linePairsDrawADefectAsSeen() {
     const QStringList before = stateOf(screen);
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    QVERIFY(check->LinePairs->isVisible());
-    QCOMPARE(check->LinePairs->text(), QString());
+    QVERIFY(check->byHand().LinePairs->isVisible());
+    QCOMPARE(check->byHand().LinePairs->text(), QString());
     // Not told how many bands there are, the search draws enough not to fold and finds a
     // smaller defect that shows the same displacement.
-    QVERIFY(check->match().found);
-    const double unfolded = check->match().W;
+    QVERIFY(check->matches().match().found);
+    const double unfolded = check->matches().match().W;
     QVERIFY2(unfolded < 0.8, qPrintable(QString::number(unfolded)));
-    const QImage estimateUnfolded = check->EstimatePicture->image();
+    const QImage estimateUnfolded = check->matches().EstimatePicture->image();
 
     // Told, it draws the tester's own picture, and says the rings hide what is needed.
-    QCOMPARE(typeAndReturn(check->LinePairs, QStringLiteral("10")), QString());
-    QCOMPARE(check->linePairs(), 10.0);
-    QTRY_VERIFY(!check->searching());
-    QVERIFY(!check->match().found);
-    QVERIFY2(check->MatchedLabel->text().startsWith(QStringLiteral("no match: ")) &&
-                 check->MatchedLabel->text().contains(QStringLiteral("rings")),
-             qPrintable(check->MatchedLabel->text()));
-    QTRY_VERIFY(check->EstimatePicture->upToDate());
-    QVERIFY(check->EstimatePicture->image() != estimateUnfolded);
+    QCOMPARE(typeAndReturn(check->byHand().LinePairs, QStringLiteral("10")), QString());
+    QCOMPARE(check->byHand().linePairs(), 10.0);
+    QTRY_VERIFY(!check->matches().searching());
+    QVERIFY(!check->matches().match().found);
+    QVERIFY2(check->matches().MatchedLabel->text().startsWith(QStringLiteral("no match: ")) &&
+                 check->matches().MatchedLabel->text().contains(QStringLiteral("rings")),
+             qPrintable(check->matches().MatchedLabel->text()));
+    QTRY_VERIFY(check->matches().EstimatePicture->upToDate());
+    QVERIFY(check->matches().EstimatePicture->image() != estimateUnfolded);
     QCOMPARE(stateOf(screen), before);
 
     // Blank again: back to the unfolded pictures and their match.
-    QCOMPARE(typeAndReturn(check->LinePairs, QString()), QString());
-    QCOMPARE(check->linePairs(), 0.0);
-    QTRY_VERIFY(!check->searching());
-    QVERIFY(check->match().found);
-    QCOMPARE(check->match().W, unfolded);
-    QTRY_VERIFY(check->EstimatePicture->upToDate());
-    QCOMPARE(check->EstimatePicture->image(), estimateUnfolded);
+    QCOMPARE(typeAndReturn(check->byHand().LinePairs, QString()), QString());
+    QCOMPARE(check->byHand().linePairs(), 0.0);
+    QTRY_VERIFY(!check->matches().searching());
+    QVERIFY(check->matches().match().found);
+    QCOMPARE(check->matches().match().W, unfolded);
+    QTRY_VERIFY(check->matches().EstimatePicture->upToDate());
+    QCOMPARE(check->matches().EstimatePicture->image(), estimateUnfolded);
     QCOMPARE(stateOf(screen), before);
 }
 
@@ -508,18 +511,18 @@ void CheckTest::linePairsRefused() {
     QFETCH(QString, error);
     openCheck(calculated(IsolatedDefect, {1}, {"0.5", "0.2"}));
     TKestrovaCheckForm* check = checkWindow();
-    QCOMPARE(typeAndReturn(check->LinePairs, QStringLiteral("12")), QString());
-    QTRY_VERIFY(!check->searching());
-    const QImage picture = check->EstimatePicture->image();
-    const optics::Match match = check->match();
+    QCOMPARE(typeAndReturn(check->byHand().LinePairs, QStringLiteral("12")), QString());
+    QTRY_VERIFY(!check->matches().searching());
+    const QImage picture = check->matches().EstimatePicture->image();
+    const optics::Match match = check->matches().match();
 
-    QCOMPARE(typeAndReturn(check->LinePairs, typed), error);
-    QCOMPARE(check->linePairs(), 12.0);
-    QCOMPARE(check->match().W, match.W);
-    QCOMPARE(check->EstimatePicture->image(), picture);
+    QCOMPARE(typeAndReturn(check->byHand().LinePairs, typed), error);
+    QCOMPARE(check->byHand().linePairs(), 12.0);
+    QCOMPARE(check->matches().match().W, match.W);
+    QCOMPARE(check->matches().EstimatePicture->image(), picture);
     // The box shows the count in use again.
-    QCOMPARE(check->LinePairs->text(), QStringLiteral("12"));
-    QCOMPARE(typeAndReturn(check->LinePairs, QString()), QString());
+    QCOMPARE(check->byHand().LinePairs->text(), QStringLiteral("12"));
+    QCOMPARE(typeAndReturn(check->byHand().LinePairs, QString()), QString());
 }
 
 void CheckTest::closesByEscape_data() {
@@ -544,7 +547,7 @@ void CheckTest::closesByEscape() {
     screen.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), screen.form);
     openCheck(screen);
-    QCOMPARE(check->byHand(), check->match().W);
+    QCOMPARE(check->byHand().byHand(), check->matches().match().W);
 }
 
 void CheckTest::keepsTheScreensUntouched() {
@@ -552,15 +555,15 @@ void CheckTest::keepsTheScreensUntouched() {
     const QStringList before = stateOf(screen);
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    QTest::keyClick(check->Slider, Qt::Key_PageUp);
-    check->Entry->setFocus();
-    check->Entry->selectAll();
-    QTest::keyClicks(check->Entry, "0.5");
-    QTest::keyClick(check->Entry, Qt::Key_Return);
+    QTest::keyClick(check->byHand().Slider, Qt::Key_PageUp);
+    check->byHand().Entry->setFocus();
+    check->byHand().Entry->selectAll();
+    QTest::keyClicks(check->byHand().Entry, "0.5");
+    QTest::keyClick(check->byHand().Entry, Qt::Key_Return);
     QTest::mouseClick(check->HelpButton, Qt::LeftButton);
     QVERIFY(help::TKestrovaCheckHelpForm::instance()->isVisible());
     help::TKestrovaCheckHelpForm::instance()->close();
-    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QTest::keyClick(check->byHand().Slider, Qt::Key_Escape);
     QVERIFY(!check->isVisible());
     QCOMPARE(stateOf(screen), before);
     QVERIFY(screen.form->CheckButton->isEnabled());
@@ -574,14 +577,14 @@ void CheckTest::aboveTheScreenThatOpenedIt() {
     QCOMPARE(check->windowHandle()->transientParent(), screen.form->windowHandle());
     // Resizable: the pictures follow the window's size.
     QVERIFY(check->minimumSize() != check->maximumSize());
-    const QSize smaller = check->EstimatePicture->image().size();
+    const QSize smaller = check->matches().EstimatePicture->image().size();
     check->resize(check->size() + QSize(200, 200));
-    QTRY_VERIFY(check->EstimatePicture->image().width() > smaller.width());
+    QTRY_VERIFY(check->matches().EstimatePicture->image().width() > smaller.width());
 
     // Opened from another screen, it follows that one.
     const EstimateScreen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
     openCheck(other);
-    QCOMPARE(check->checked(), other.form);
+    QCOMPARE(check->checked(), &other.form->spec());
     QCOMPARE(check->windowHandle()->transientParent(), other.form->windowHandle());
 }
 
@@ -589,7 +592,7 @@ void CheckTest::newResultIsCheckedAtOnce() {
     const EstimateScreen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    const QString first = check->MatchedLabel->text();
+    const QString first = check->matches().MatchedLabel->text();
     const QString firstResult = screen.result->text();
     // Back on the estimate screen (a window counts as active while its transient child is).
     screen.form->activateWindow();
@@ -602,15 +605,15 @@ void CheckTest::newResultIsCheckedAtOnce() {
     QVERIFY(screen.result->text() != firstResult);
     QVERIFY(check->isVisible());
     // The search for the first result may still run; only the new result's match is shown.
-    QTRY_VERIFY(!check->searching());
+    QTRY_VERIFY(!check->matches().searching());
     const core::Outcome& last = screen.form->lastResult();
     const optics::Match alone =
-        optics::match(core::kTurnedEdge, last.essential, last.readings, last.W);
-    QCOMPARE(check->match().W, alone.W);
-    QVERIFY(check->MatchedLabel->text() != first);
-    const QString wavefront = check->RoughLabel->text().section(' ', 2, 2).chopped(1);
+        optics::match(optics::turnedEdgeKind(), last.essential, last.readings, last.W);
+    QCOMPARE(check->matches().match().W, alone.W);
+    QVERIFY(check->matches().MatchedLabel->text() != first);
+    const QString wavefront = check->matches().RoughLabel->text().section(' ', 2, 2).chopped(1);
     QVERIFY2(screen.result->text().contains(' ' + wavefront + ' '),
-             qPrintable(check->RoughLabel->text()));
+             qPrintable(check->matches().RoughLabel->text()));
 }
 
 void CheckTest::helpOpensFromItsQuestionMark_data() {
@@ -656,7 +659,7 @@ void CheckTest::showsTheLastPictureSet() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const core::Readings readings{{0.9, 0.3, 0.25}, {2, 0}};
-    const optics::Family family(core::kTurnedEdge, {0.55e-3, 0.2, 10, true}, readings);
+    const optics::Family family(optics::turnedEdgeKind(), {0.55e-3, 0.2, 10, true}, readings);
     for (double W : {-0.2, -0.4, -0.6, -0.8, -1.0})
         view.setPicture(family.picture(W), {});
     // At the screen's own density, which QT_SCALE_FACTOR=2 doubles.
@@ -682,32 +685,37 @@ void CheckTest::opensAPhotograph() {
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
     QVERIFY(check->width() <= 760 && check->height() <= 600); // no larger than it opens
-    QVERIFY(!check->PhotoPicture->hasPhotograph());
-    QVERIFY(!check->SaveButton->isEnabled() && !check->BlendSlider->isEnabled());
+    QVERIFY(!check->photograph().PhotoPicture->hasPhotograph());
+    QVERIFY(!check->photograph().SaveButton->isEnabled() &&
+            !check->photograph().BlendSlider->isEnabled());
     const QString path = files.scene();
     if (dropped)
         dropAndWait(path);
     else
         openByButton(files, path);
 
-    QVERIFY(check->disc() && check->bands());
-    const photo::Circle disc = *check->disc();
+    QVERIFY(check->photograph().workflow().disc() && check->photograph().workflow().bands());
+    const photo::Circle disc = *check->photograph().workflow().disc();
     QVERIFY(std::hypot(disc.centre.x() - kScene.centre.x(), disc.centre.y() - kScene.centre.y()) <=
             0.01 * kScene.diameter);
     QVERIFY(std::abs(2 * disc.radius - kScene.diameter) <= 0.01 * kScene.diameter);
-    QVERIFY2(std::abs(*check->bands() - kScene.bands) <= 2.0,
-             qPrintable(QString::number(*check->bands())));
-    QVERIFY(check->PhotoPicture->showsComparison());
-    QVERIFY2(check->PhotoLabel->text().startsWith(QStringLiteral("mirror.png: disc ")),
-             qPrintable(check->PhotoLabel->text()));
-    QVERIFY(check->SaveButton->isEnabled() && check->BlendSlider->isEnabled());
-    QVERIFY(check->PhotoPicture->accessibleDescription().contains(QStringLiteral("mirror.png")));
+    QVERIFY2(std::abs(*check->photograph().workflow().bands() - kScene.bands) <= 2.0,
+             qPrintable(QString::number(*check->photograph().workflow().bands())));
+    QVERIFY(check->photograph().PhotoPicture->showsComparison());
+    QVERIFY2(check->photograph().PhotoLabel->text().startsWith(QStringLiteral("mirror.png: disc ")),
+             qPrintable(check->photograph().PhotoLabel->text()));
+    QVERIFY(check->photograph().SaveButton->isEnabled() &&
+            check->photograph().BlendSlider->isEnabled());
+    QVERIFY(check->photograph().PhotoPicture->accessibleDescription().contains(
+        QStringLiteral("mirror.png")));
 
     // The disc at the traced picture's scale, beside it: a square as large as the picture, clear
     // outside the disc, with bands inside.
-    const int side = std::min(check->PhotoPicture->width(), check->PhotoPicture->height());
-    QCOMPARE(side, std::min(check->MatchPicture->width(), check->MatchPicture->height()));
-    const QImage shown = check->PhotoPicture->discImage();
+    const int side = std::min(check->photograph().PhotoPicture->width(),
+                              check->photograph().PhotoPicture->height());
+    QCOMPARE(side, std::min(check->matches().MatchPicture->width(),
+                            check->matches().MatchPicture->height()));
+    const QImage shown = check->photograph().PhotoPicture->discImage();
     QCOMPARE(shown.width(), side * int(std::ceil(check->devicePixelRatioF())));
     QCOMPARE(qAlpha(shown.pixel(1, 1)), 0);
     const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
@@ -720,11 +728,11 @@ void CheckTest::opensAPhotograph() {
              qPrintable(QStringLiteral("%1 %2").arg(darkest).arg(brightest)));
 
     // Every control is named and fits the window at its size; Tab reaches them after the entry.
-    for (QWidget* control : {static_cast<QWidget*>(check->OpenButton.get()),
-                             static_cast<QWidget*>(check->AdjustButton.get()),
-                             static_cast<QWidget*>(check->BlendSlider.get()),
-                             static_cast<QWidget*>(check->SaveButton.get()),
-                             static_cast<QWidget*>(check->PhotoPicture.get())}) {
+    for (QWidget* control : {static_cast<QWidget*>(check->photograph().OpenButton),
+                             static_cast<QWidget*>(check->photograph().AdjustButton),
+                             static_cast<QWidget*>(check->photograph().BlendSlider),
+                             static_cast<QWidget*>(check->photograph().SaveButton),
+                             static_cast<QWidget*>(check->photograph().PhotoPicture)}) {
         QVERIFY2(!spokenName(control).isEmpty(), qPrintable(control->objectName()));
         QVERIFY2(check->rect().contains(QRect(control->mapTo(check, QPoint()), control->size())),
                  qPrintable(control->objectName()));
@@ -732,7 +740,7 @@ void CheckTest::opensAPhotograph() {
                  qPrintable(control->objectName()));
     }
     QStringList order;
-    check->Entry->setFocus();
+    check->byHand().Entry->setFocus();
     for (int step = 0; step < 5; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
@@ -789,7 +797,7 @@ void CheckTest::refusesBadFiles() {
         // Before any photograph, and with one shown: what the window showed stays.
         if (!first)
             openByButton(files, files.scene());
-        QTRY_VERIFY(check->MatchPicture->upToDate()); // the picture under the photograph
+        QTRY_VERIFY(check->matches().MatchPicture->upToDate()); // the picture under the photograph
         const PhotoState before = photoState(check);
         const QString file = (first ? QString() : QStringLiteral("again-")) + name;
         QString path = files.folder.filePath(file);
@@ -798,7 +806,7 @@ void CheckTest::refusesBadFiles() {
         if (locked)
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         dropAndWait(path);
-        const QString said = check->PhotoLabel->text();
+        const QString said = check->photograph().PhotoLabel->text();
         QVERIFY2(said.startsWith(file + ' ') && said.contains(reason), qPrintable(said));
         PhotoState after = photoState(check);
         after.label = before.label;
@@ -806,9 +814,9 @@ void CheckTest::refusesBadFiles() {
         QVERIFY(!QApplication::activeModalWidget());
         // The error moved by hand, or a match coming in, redraws the pictures: the refusal stays
         // said until the photograph changes.
-        QTest::keyClick(check->Slider, Qt::Key_PageDown);
-        QCOMPARE(check->MatchTitle->text(), QStringLiteral("By hand"));
-        QCOMPARE(check->PhotoLabel->text(), said);
+        QTest::keyClick(check->byHand().Slider, Qt::Key_PageDown);
+        QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
+        QCOMPARE(check->photograph().PhotoLabel->text(), said);
     }
 }
 
@@ -820,42 +828,44 @@ void CheckTest::clicksGiveTheDisc() {
     QImage even(400, 300, QImage::Format_RGB32);
     even.fill(QColor(90, 90, 90));
     openByButton(files, files.write(QStringLiteral("even.png"), even));
-    QVERIFY(check->PhotoPicture->hasPhotograph());
-    QVERIFY(!check->disc() && !check->PhotoPicture->showsComparison());
-    QVERIFY2(check->PhotoLabel->text().contains(QStringLiteral("even.png")),
-             qPrintable(check->PhotoLabel->text()));
-    QVERIFY(!check->SaveButton->isEnabled());
+    QVERIFY(check->photograph().PhotoPicture->hasPhotograph());
+    QVERIFY(!check->photograph().workflow().disc() &&
+            !check->photograph().PhotoPicture->showsComparison());
+    QVERIFY2(check->photograph().PhotoLabel->text().contains(QStringLiteral("even.png")),
+             qPrintable(check->photograph().PhotoLabel->text()));
+    QVERIFY(!check->photograph().SaveButton->isEnabled());
 
     // Three points on a circle about (200, 150) of radius 100.
     const QPointF centre(200, 150);
     for (const double angle : {0.3, 2.2, 4.4}) {
         clickPhoto(check, centre + 100 * QPointF(std::cos(angle), std::sin(angle)));
-        QVERIFY(!check->disc() == (angle != 4.4));
+        QVERIFY(!check->photograph().workflow().disc() == (angle != 4.4));
     }
     // Within what a pixel of the widget is on the photograph.
-    const double pixel = 400.0 / check->PhotoPicture->width() + 1;
-    QVERIFY2(
-        std::hypot(check->disc()->centre.x() - 200, check->disc()->centre.y() - 150) <= pixel,
-        qPrintable(
-            QStringLiteral("%1 %2").arg(check->disc()->centre.x()).arg(check->disc()->centre.y())));
-    QVERIFY(std::abs(check->disc()->radius - 100) <= pixel);
+    const double pixel = 400.0 / check->photograph().PhotoPicture->width() + 1;
+    QVERIFY2(std::hypot(check->photograph().workflow().disc()->centre.x() - 200,
+                        check->photograph().workflow().disc()->centre.y() - 150) <= pixel,
+             qPrintable(QStringLiteral("%1 %2")
+                            .arg(check->photograph().workflow().disc()->centre.x())
+                            .arg(check->photograph().workflow().disc()->centre.y())));
+    QVERIFY(std::abs(check->photograph().workflow().disc()->radius - 100) <= pixel);
     // No bands to find either: two clicks along one.
-    QVERIFY(!check->bands());
-    QVERIFY2(check->PhotoLabel->text().contains(QStringLiteral("band")),
-             qPrintable(check->PhotoLabel->text()));
+    QVERIFY(!check->photograph().workflow().bands());
+    QVERIFY2(check->photograph().PhotoLabel->text().contains(QStringLiteral("band")),
+             qPrintable(check->photograph().PhotoLabel->text()));
     clickPhoto(check, {150, 100});
-    QVERIFY(!check->bands());
+    QVERIFY(!check->photograph().workflow().bands());
     clickPhoto(check, {250, 200});
-    QVERIFY(check->bands());
-    QVERIFY(std::abs(*check->bands() - 45) <= 2);
-    QVERIFY(check->PhotoPicture->showsComparison());
-    QVERIFY(check->SaveButton->isEnabled());
+    QVERIFY(check->photograph().workflow().bands());
+    QVERIFY(std::abs(*check->photograph().workflow().bands() - 45) <= 2);
+    QVERIFY(check->photograph().PhotoPicture->showsComparison());
+    QVERIFY(check->photograph().SaveButton->isEnabled());
 
     // Adjusted: the circle dragged from inside moves; by its rim it grows.
-    QTest::mouseClick(check->AdjustButton, Qt::LeftButton);
-    QVERIFY(!check->PhotoPicture->showsComparison());
-    const photo::Circle before = *check->disc();
-    PhotoView* view = check->PhotoPicture;
+    QTest::mouseClick(check->photograph().AdjustButton, Qt::LeftButton);
+    QVERIFY(!check->photograph().PhotoPicture->showsComparison());
+    const photo::Circle before = *check->photograph().workflow().disc();
+    PhotoView* view = check->photograph().PhotoPicture;
     const QPoint from = view->fromPhoto(before.centre).toPoint();
     QTest::mousePress(view, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20, 0)),
@@ -864,9 +874,10 @@ void CheckTest::clicksGiveTheDisc() {
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(20, 0));
     const double across = 20 * 400.0 / view->width(); // widget pixels on the photograph
-    QVERIFY(std::abs(check->disc()->centre.x() - before.centre.x() - across) <= pixel);
-    QCOMPARE(check->disc()->radius, before.radius);
-    const photo::Circle moved = *check->disc();
+    QVERIFY(std::abs(check->photograph().workflow().disc()->centre.x() - before.centre.x() -
+                     across) <= pixel);
+    QCOMPARE(check->photograph().workflow().disc()->radius, before.radius);
+    const photo::Circle moved = *check->photograph().workflow().disc();
     const QPoint rim = view->fromPhoto(moved.centre + QPointF(moved.radius, 0)).toPoint();
     QTest::mousePress(view, Qt::LeftButton, {}, rim);
     QMouseEvent outwards(QEvent::MouseMove, QPointF(rim + QPoint(10, 0)),
@@ -874,10 +885,11 @@ void CheckTest::clicksGiveTheDisc() {
                          Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &outwards);
     QTest::mouseRelease(view, Qt::LeftButton, {}, rim + QPoint(10, 0));
-    QVERIFY(std::abs(check->disc()->radius - moved.radius - 10 * 400.0 / view->width()) <= pixel);
-    QCOMPARE(check->disc()->centre, moved.centre);
-    QTest::mouseClick(check->AdjustButton, Qt::LeftButton);
-    QVERIFY(check->PhotoPicture->showsComparison());
+    QVERIFY(std::abs(check->photograph().workflow().disc()->radius - moved.radius -
+                     10 * 400.0 / view->width()) <= pixel);
+    QCOMPARE(check->photograph().workflow().disc()->centre, moved.centre);
+    QTest::mouseClick(check->photograph().AdjustButton, Qt::LeftButton);
+    QVERIFY(check->photograph().PhotoPicture->showsComparison());
 }
 
 void CheckTest::blendLaysOneOverTheOther() {
@@ -885,35 +897,36 @@ void CheckTest::blendLaysOneOverTheOther() {
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
     openByButton(files, files.scene());
-    QVERIFY(check->PhotoPicture->showsComparison());
-    QTRY_VERIFY(check->MatchPicture->upToDate());
-    const qint64 disc = check->PhotoPicture->discImage().cacheKey();
-    QSlider* blend = check->BlendSlider;
+    QVERIFY(check->photograph().PhotoPicture->showsComparison());
+    QTRY_VERIFY(check->matches().MatchPicture->upToDate());
+    const qint64 disc = check->photograph().PhotoPicture->discImage().cacheKey();
+    QSlider* blend = check->photograph().BlendSlider;
     QCOMPARE(blend->value(), 100);
-    const QImage photograph = painted(check->PhotoPicture);
+    const QImage photograph = painted(check->photograph().PhotoPicture);
     blend->setFocus();
     QTest::keyClick(blend, Qt::Key_Home);
     QCOMPARE(blend->value(), 0);
     // At none of the photograph the traced picture alone, and the readings on it, as the picture
     // beside it paints them.
-    const QImage traced = painted(check->PhotoPicture);
-    QCOMPARE(check->PhotoPicture->size(), check->MatchPicture->size());
-    QCOMPARE(traced, painted(check->MatchPicture));
+    const QImage traced = painted(check->photograph().PhotoPicture);
+    QCOMPARE(check->photograph().PhotoPicture->size(), check->matches().MatchPicture->size());
+    QCOMPARE(traced, painted(check->matches().MatchPicture));
     QVERIFY(traced != photograph);
     QTest::keyClick(blend, Qt::Key_PageUp);
     QTest::keyClick(blend, Qt::Key_PageUp);
     QCOMPARE(blend->value(), 50);
-    const QImage half = painted(check->PhotoPicture);
+    const QImage half = painted(check->photograph().PhotoPicture);
     QVERIFY(half != traced && half != photograph);
     // Halfway in each pixel, as far as rounding goes.
     const QPoint middle(half.width() / 2, half.height() / 2);
     for (const QPoint at : {middle, middle + QPoint(half.width() / 5, 0)})
         QVERIFY(std::abs(qGray(half.pixel(at)) -
                          (qGray(traced.pixel(at)) + qGray(photograph.pixel(at))) / 2) <= 2);
-    QVERIFY(check->PhotoPicture->accessibleDescription().contains(QStringLiteral("50 percent")));
+    QVERIFY(check->photograph().PhotoPicture->accessibleDescription().contains(
+        QStringLiteral("50 percent")));
     // Nothing was traced or drawn again for it: both pictures are the ones already made.
-    QCOMPARE(check->PhotoPicture->discImage().cacheKey(), disc);
-    QVERIFY(check->MatchPicture->upToDate());
+    QCOMPARE(check->photograph().PhotoPicture->discImage().cacheKey(), disc);
+    QVERIFY(check->matches().MatchPicture->upToDate());
 }
 
 void CheckTest::savesTheComparison() {
@@ -924,19 +937,19 @@ void CheckTest::savesTheComparison() {
     const QStringList before = QDir(files.folder.path()).entryList(QDir::Files);
     // Cancelled: nothing is written.
     files.saveAs.clear();
-    QTest::mouseClick(check->SaveButton, Qt::LeftButton);
+    QTest::mouseClick(check->photograph().SaveButton, Qt::LeftButton);
     QCOMPARE(files.saveAsked, 1);
     QCOMPARE(QDir(files.folder.path()).entryList(QDir::Files), before);
 
     // Named without its suffix, it is written as a PNG picture.
     files.saveAs = files.folder.filePath(QStringLiteral("comparison"));
-    QTest::mouseClick(check->SaveButton, Qt::LeftButton);
+    QTest::mouseClick(check->photograph().SaveButton, Qt::LeftButton);
     const QString path = files.saveAs + QStringLiteral(".png");
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("png"));
     const QImage saved = reader.read().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(saved.size(), TKestrovaCheckForm::kComparisonSize);
-    QVERIFY(check->PhotoLabel->text().contains(QStringLiteral("comparison.png")));
+    QCOMPARE(saved.size(), estimate::kComparisonSize);
+    QVERIFY(check->photograph().PhotoLabel->text().contains(QStringLiteral("comparison.png")));
     // The traced picture on the left, black and white bands; the photograph's disc on the right,
     // in its own greys; words under both.
     const auto tones = [&](int left, int top, int width, int height) {
@@ -960,29 +973,31 @@ void CheckTest::closingForgetsThePhotograph() {
     const EstimateScreen screen = severeCurve();
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
-    const QString empty = check->PhotoLabel->text();
-    const QImage nothing = painted(check->PhotoPicture);
+    const QString empty = check->photograph().PhotoLabel->text();
+    const QImage nothing = painted(check->photograph().PhotoPicture);
     openByButton(files, files.scene());
-    QVERIFY(check->PhotoPicture->showsComparison());
-    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QVERIFY(check->photograph().PhotoPicture->showsComparison());
+    QTest::keyClick(check->byHand().Slider, Qt::Key_Escape);
     QVERIFY(!check->isVisible());
-    QVERIFY(!check->disc() && !check->bands());
-    QVERIFY(!check->PhotoPicture->hasPhotograph());
+    QVERIFY(!check->photograph().workflow().disc() && !check->photograph().workflow().bands());
+    QVERIFY(!check->photograph().PhotoPicture->hasPhotograph());
     QVERIFY(check->comparison().isNull());
     screen.form->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), screen.form);
     openCheck(screen);
-    QCOMPARE(check->PhotoLabel->text(), empty);
-    QCOMPARE(painted(check->PhotoPicture), nothing);
-    QVERIFY(!check->SaveButton->isEnabled());
+    QCOMPARE(check->photograph().PhotoLabel->text(), empty);
+    QCOMPARE(painted(check->photograph().PhotoPicture), nothing);
+    QVERIFY(!check->photograph().SaveButton->isEnabled());
 
     // Closed while the photograph is still being opened: what the worker finds is dropped.
     dropOn(check, files.scene());
-    QVERIFY(check->opening());
-    QTest::keyClick(check->Slider, Qt::Key_Escape);
+    QVERIFY(check->photograph().workflow().opening());
+    QTest::keyClick(check->byHand().Slider, Qt::Key_Escape);
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    QVERIFY(!check->opening() && !check->PhotoPicture->hasPhotograph() && !check->disc());
+    QVERIFY(!check->photograph().workflow().opening() &&
+            !check->photograph().PhotoPicture->hasPhotograph() &&
+            !check->photograph().workflow().disc());
 }
 
 QTEST_MAIN(CheckTest)

@@ -9,7 +9,7 @@
 
 using namespace optics;
 
-Q_DECLARE_METATYPE(const core::Estimate*)
+Q_DECLARE_METATYPE(const optics::Kind*)
 
 namespace {
 
@@ -127,15 +127,15 @@ void MatchTest::defectReadingHardlyDependsOnTheBands() {
 }
 
 void MatchTest::closedLoop_data() {
-    QTest::addColumn<const core::Estimate*>("estimate");
+    QTest::addColumn<const Kind*>("kind");
     QTest::addColumn<double>("truth");
     QTest::addColumn<core::EssentialData>("essential");
     QTest::addColumn<core::Readings>("readings");
     QTest::addColumn<double>("linePairs"); // as the tester counts them; 0 when not given
-    const auto row = [](const char* name, const core::Estimate& estimate, const Known& known,
+    const auto row = [](const char* name, const Kind& kind, const Known& known,
                         double linePairs = 0.0) {
         QVERIFY2(known.readable, name);
-        QTest::newRow(name) << &estimate << known.truth << known.essential << known.readings
+        QTest::newRow(name) << &kind << known.truth << known.essential << known.readings
                             << linePairs;
     };
     for (bool inside : {true, false}) {
@@ -144,38 +144,38 @@ void MatchTest::closedLoop_data() {
         for (double power : {2.0, 3.0, 4.0})
             for (double W : {-0.5, -1.0})
                 row(qPrintable(QStringLiteral("edge %1 power %2 W %3").arg(side).arg(power).arg(W)),
-                    core::kTurnedEdge, turnedEdge(s, 0.8, power, W));
+                    turnedEdgeKind(), turnedEdge(s, 0.8, power, W));
         for (double conic : {-1.0, -0.5})
-            row(qPrintable(QStringLiteral("conic %1 %2").arg(side).arg(conic)),
-                core::kSphericalAberration, aberration(setupOf(10, 100, 6, inside), conic));
+            row(qPrintable(QStringLiteral("conic %1 %2").arg(side).arg(conic)), aberrationKind(),
+                aberration(setupOf(10, 100, 6, inside), conic));
         // With few bands the aberration widens the span the number of bands is judged by, so
         // much outside that no error bends band 1 far enough with the bands it suggests.
         // Outside, a stronger conic brings band 1's end into the grating's diffraction at the
         // rim (see noMatch).
         const double conic = inside ? -0.5 : -0.3;
         row(qPrintable(QStringLiteral("conic %1 %2, 3 line pairs").arg(side).arg(conic)),
-            core::kSphericalAberration, aberration(setupOf(12, 100, 3, inside), conic));
+            aberrationKind(), aberration(setupOf(12, 100, 3, inside), conic));
         for (double W : {0.15, 0.25, -0.25, -0.5})
-            row(qPrintable(QStringLiteral("defect %1 W %2").arg(side).arg(W)),
-                core::kIsolatedDefect, defect(setupOf(10, 100, 10, inside), 0.15, W));
+            row(qPrintable(QStringLiteral("defect %1 W %2").arg(side).arg(W)), defectKind(),
+                defect(setupOf(10, 100, 10, inside), 0.15, W));
         // Bands that fold into rings, though not over the steepest part of the defect: matched
         // on the tester's own picture when the number of bands is given.
         const Known folded = defect(setupOf(10, 100, 10, inside), 0.1, 0.5);
         QVERIFY(folded.folded);
         row(qPrintable(QStringLiteral("folded defect %1 W 0.5, 10 line pairs given").arg(side)),
-            core::kIsolatedDefect, folded, 10.0);
+            defectKind(), folded, 10.0);
     }
 }
 
 void MatchTest::closedLoop() {
-    QFETCH(const core::Estimate*, estimate);
+    QFETCH(const Kind*, kind);
     QFETCH(double, truth);
     QFETCH(core::EssentialData, essential);
     QFETCH(core::Readings, readings);
     QFETCH(double, linePairs);
-    const core::Outcome rough = core::evaluate(*estimate, essential, readings, ".");
+    const core::Outcome rough = core::evaluate(kind->estimate(), essential, readings, ".");
     QCOMPARE(rough.kind, core::Outcome::Kind::Result);
-    const Match found = match(*estimate, essential, readings, rough.W, linePairs);
+    const Match found = match(*kind, essential, readings, rough.W, linePairs);
     QVERIFY2(found.found, found.why.c_str());
     QVERIFY2(std::abs(found.W / truth - 1) <= 0.05,
              qPrintable(QStringLiteral("matched %1 against %2").arg(found.W).arg(truth)));
@@ -187,7 +187,7 @@ void MatchTest::roughSurfaceMissesTheReadings() {
     QVERIFY(known.readable);
     const core::Outcome rough =
         core::evaluate(core::kTurnedEdge, known.essential, known.readings, ".");
-    Family family(core::kTurnedEdge, known.essential, known.readings);
+    Family family(turnedEdgeKind(), known.essential, known.readings);
     // Its good fraction comes back later than the tester's by more than an eye's error on a
     // fraction (0.02), and band 1 bends less.
     const double aimed = family.aimedReading();
@@ -195,7 +195,7 @@ void MatchTest::roughSurfaceMissesTheReadings() {
     QVERIFY(family.shapeReadingOf(rough.W) - aimedStart > 0.02);
     QVERIFY(std::abs(family.readingOf(rough.W)) < std::abs(aimed));
 
-    const Match found = match(core::kTurnedEdge, known.essential, known.readings, rough.W);
+    const Match found = match(turnedEdgeKind(), known.essential, known.readings, rough.W);
     QVERIFY(found.found);
     family.setShape(found.shape);
     QVERIFY(std::abs(family.readingOf(found.W) - aimed) < 0.005);
@@ -203,15 +203,15 @@ void MatchTest::roughSurfaceMissesTheReadings() {
 }
 
 void MatchTest::noMatch_data() {
-    QTest::addColumn<const core::Estimate*>("estimate");
+    QTest::addColumn<const Kind*>("kind");
     QTest::addColumn<core::EssentialData>("essential");
     QTest::addColumn<core::Readings>("readings");
     QTest::addColumn<double>("linePairs");
     const core::EssentialData essential = essentialOf(setupOf(10, 100, 4, true));
     QTest::newRow("no error at all")
-        << &core::kTurnedEdge << essential << core::Readings{{0.9, 0, 0.25}, {2, 1}} << 0.0;
+        << &turnedEdgeKind() << essential << core::Readings{{0.9, 0, 0.25}, {2, 1}} << 0.0;
     QTest::newRow("bands closing past their neighbour")
-        << &core::kSphericalAberration << essential << core::Readings{{0.25, 0.95}, {1}} << 0.0;
+        << &aberrationKind() << essential << core::Readings{{0.25, 0.95}, {1}} << 0.0;
     // A wave-high defect a tenth of the diameter wide closes the bands into rings over its
     // steepest part at 10 line pairs: what is left to read is some 0.4 band, and without the
     // number of bands it would be matched to an error of some 0.6 of the truth.
@@ -223,25 +223,25 @@ void MatchTest::noMatch_data() {
     const Known lost = aberration(setupOf(12, 100, 3, false), -0.5);
     QVERIFY(lost.readable);
     QTest::newRow("band 1's end in the grating's diffraction")
-        << &core::kSphericalAberration << lost.essential << lost.readings << 0.0;
+        << &aberrationKind() << lost.essential << lost.readings << 0.0;
     // Readings far out either way, as a hurried tester may type them: a result of some 1e-305
     // waves once drew pictures of astronomically many bands, whose reading never ended.
     QTest::newRow("a result too near zero to draw")
-        << &core::kIsolatedDefect << essential << core::Readings{{1e-305, 0.2}, {1}} << 0.0;
+        << &defectKind() << essential << core::Readings{{1e-305, 0.2}, {1}} << 0.0;
     QTest::newRow("1e300 bands over a speck")
-        << &core::kIsolatedDefect << essential << core::Readings{{1e300, 1e-300}, {1}} << 0.0;
+        << &defectKind() << essential << core::Readings{{1e300, 1e-300}, {1}} << 0.0;
     QTest::newRow("rings hiding a defect's displacement")
-        << &core::kIsolatedDefect << hidden.essential << hidden.readings << 10.0;
+        << &defectKind() << hidden.essential << hidden.readings << 10.0;
 }
 
 void MatchTest::noMatch() {
-    QFETCH(const core::Estimate*, estimate);
+    QFETCH(const Kind*, kind);
     QFETCH(core::EssentialData, essential);
     QFETCH(core::Readings, readings);
     QFETCH(double, linePairs);
-    const core::Outcome rough = core::evaluate(*estimate, essential, readings, ".");
+    const core::Outcome rough = core::evaluate(kind->estimate(), essential, readings, ".");
     QCOMPARE(rough.kind, core::Outcome::Kind::Result);
-    const Match found = match(*estimate, essential, readings, rough.W, linePairs);
+    const Match found = match(*kind, essential, readings, rough.W, linePairs);
     QVERIFY2(!found.found, qPrintable(QString::number(found.W)));
     QVERIFY(!found.why.empty());
 }

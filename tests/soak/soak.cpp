@@ -257,8 +257,8 @@ private:
         const auto shown = [&check] {
             if (!check)
                 return QString();
-            const auto& disc = check->disc();
-            const auto& bands = check->bands();
+            const auto& disc = check->photograph().workflow().disc();
+            const auto& bands = check->photograph().workflow().bands();
             return disc ? QStringLiteral("%1 %2 %3 %4")
                               .arg(disc->centre.x())
                               .arg(disc->centre.y())
@@ -279,11 +279,12 @@ private:
         if (!check)
             return;
         // The user watches until the window has opened it or said why not.
-        for (int round = 0; round < 1000 && check && check->opening(); ++round) {
+        for (int round = 0; round < 1000 && check && check->photograph().workflow().opening();
+             ++round) {
             QThreadPool::globalInstance()->waitForDone(10);
             QCoreApplication::processEvents();
         }
-        if (!check || check->opening())
+        if (!check || check->photograph().workflow().opening())
             return;
         if (name == QLatin1String("photo.png")) {
             ++report_.photographsOpened;
@@ -292,9 +293,9 @@ private:
         ++report_.filesRefused;
         if (shown() != before)
             return fail(QStringLiteral("dropping %1 changed the photograph shown").arg(name));
-        if (!check->PhotoLabel->text().contains(name))
-            return fail(
-                QStringLiteral("dropping %1 said: %2").arg(name, check->PhotoLabel->text()));
+        if (!check->photograph().PhotoLabel->text().contains(name))
+            return fail(QStringLiteral("dropping %1 said: %2")
+                            .arg(name, check->photograph().PhotoLabel->text()));
     }
 
     void stopWatching() {

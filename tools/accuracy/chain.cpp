@@ -128,19 +128,19 @@ Spread spreadOver(const std::vector<double>& readings, const std::vector<double>
 
 // The matched error for the readings, and for the eye's variations of them when asked; the
 // match starts from the program's own estimate on the same readings, as the check window does.
-void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
-               const ScreenReadings& screen, const std::vector<double>& eyeErrors,
-               const ReadingRules& rules, const Matching& matching) {
+void matchCase(Outcome& o, const optics::Kind& kind, const Setup& s, const ScreenReadings& screen,
+               const std::vector<double>& eyeErrors, const ReadingRules& rules,
+               const Matching& matching) {
     if (!matching.method || !o.readable)
         return;
     const core::EssentialData essential = essentialOf(s);
     const auto rough = [&](const std::vector<double>& v) {
-        return programEstimate(estimate, s, screen(v));
+        return programEstimate(kind.estimate(), s, screen(v));
     };
     Matched& m = o.matched;
     m.tried = true;
     const optics::Match found =
-        optics::match(estimate, essential, screen(o.readings),
+        optics::match(kind, essential, screen(o.readings),
                       std::isnan(o.estimate) ? 0.0 : o.estimate, s.linePairs, rules);
     m.found = found.found;
     m.W = found.W;
@@ -152,7 +152,7 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
         if (std::isnan(roughW))
             return double(NAN);
         const optics::Match moved =
-            optics::match(estimate, essential, screen(v), roughW, s.linePairs, rules);
+            optics::match(kind, essential, screen(v), roughW, s.linePairs, rules);
         return moved.found ? moved.W : NAN;
     };
     m.eyeLevels = matching.eyeLevels;
@@ -168,10 +168,10 @@ void matchCase(Outcome& o, const core::Estimate& estimate, const Setup& s,
 // Runs the program's estimate on the readings and the eye's variations of them, and the match
 // where asked; a set the program refuses leaves the case unread.
 Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeErrors,
-                 const core::Estimate& estimate, const Setup& s, const ScreenReadings& screen,
+                 const optics::Kind& kind, const Setup& s, const ScreenReadings& screen,
                  const ReadingRules& rules, const Matching& matching) {
     const auto rough = [&](const std::vector<double>& v) {
-        return programEstimate(estimate, s, screen(v));
+        return programEstimate(kind.estimate(), s, screen(v));
     };
     o.estimate = rough(o.readings);
     if (std::isnan(o.estimate)) {
@@ -182,7 +182,7 @@ Outcome conclude(Outcome& o, bool closerOrWider, const std::vector<double>& eyeE
     o.readable = true;
     finish(o);
     perturb(o, eyeErrors, rough);
-    matchCase(o, estimate, s, screen, eyeErrors, rules, matching);
+    matchCase(o, kind, s, screen, eyeErrors, rules, matching);
     return o;
 }
 
@@ -312,8 +312,8 @@ Outcome run(const EdgeCase& c, std::optional<ReadingRules> rulesAsked, const Eye
         const double p1 = clampFraction(v[0]), deviation = v[1], sig = clampFraction(v[2]);
         return {{p1, std::abs(deviation), sig}, {c.enteredPower(), deviation < 0.0 ? 1.0 : 0.0}};
     };
-    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction}, core::kTurnedEdge,
-                    s, screen, rules, matching);
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands, eye.fraction},
+                    optics::turnedEdgeKind(), s, screen, rules, matching);
 }
 
 Outcome run(const AberrationCase& c, std::optional<ReadingRules> rulesAsked, const EyeErrors& eye,
@@ -336,7 +336,7 @@ Outcome run(const AberrationCase& c, std::optional<ReadingRules> rulesAsked, con
         const double sig = clampFraction(v[0]), bend = v[1];
         return {{sig, std::abs(bend)}, {bend < 0.0 ? 1.0 : 0.0}};
     };
-    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, core::kSphericalAberration, s,
+    return conclude(o, r.closerAtEdge(), {eye.fraction, eye.bands}, optics::aberrationKind(), s,
                     screen, rules, matching);
 }
 
@@ -367,14 +367,14 @@ Outcome run(const DefectCase& c, std::optional<ReadingRules> rulesAsked, const E
         return {{std::abs(shift), extent}, {shift < 0.0 ? 1.0 : 0.0}};
     };
     const auto estimate = [&](const std::vector<double>& v) {
-        return programEstimate(core::kIsolatedDefect, s, screen(v));
+        return programEstimate(optics::defectKind().estimate(), s, screen(v));
     };
     o.estimate = estimate(o.readings);
     o.closerOrWider = r.wider;
     o.readable = true;
     finish(o);
     perturb(o, {eye.bands, eye.fraction}, estimate);
-    matchCase(o, core::kIsolatedDefect, s, screen, {eye.bands, eye.fraction}, rules, matching);
+    matchCase(o, optics::defectKind(), s, screen, {eye.bands, eye.fraction}, rules, matching);
     return o;
 }
 

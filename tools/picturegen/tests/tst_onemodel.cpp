@@ -12,9 +12,9 @@ using namespace optics;
 
 namespace {
 
-enum Kind { Sphere, TurnedEdge, Conic, Hill };
+enum Pictured { Sphere, TurnedEdge, Conic, Hill };
 
-Ronchigram pictureOf(Kind kind, bool inside, double W) {
+Ronchigram pictureOf(Pictured kind, bool inside, double W) {
     const Setup setup{.period = 0.254, .fNumber = 10.0, .inside = inside, .linePairs = 4.0};
     const double a = kDiameter / 2.0, height = W * setup.wavelength / 2.0;
     Surface surface(kDiameter, setup.radius(), kind == Conic ? -1.0 : 0.0);
@@ -27,7 +27,7 @@ Ronchigram pictureOf(Kind kind, bool inside, double W) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Pictured)
 
 class OneModelTest : public QObject {
     Q_OBJECT
@@ -37,7 +37,7 @@ private slots:
 };
 
 void OneModelTest::programDrawsThePictureGeneratorsBands_data() {
-    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Pictured>("kind");
     QTest::addColumn<bool>("inside");
     QTest::addColumn<double>("W");
     QTest::addColumn<int>("size");
@@ -52,7 +52,7 @@ void OneModelTest::programDrawsThePictureGeneratorsBands_data() {
 }
 
 void OneModelTest::programDrawsThePictureGeneratorsBands() {
-    QFETCH(Kind, kind);
+    QFETCH(Pictured, kind);
     QFETCH(bool, inside);
     QFETCH(double, W);
     QFETCH(int, size);

@@ -1,0 +1,26 @@
+#include "estimate/panelparts.h"
+
+#include "platform/controls.h"
+
+#include <QLabel>
+
+namespace estimate {
+
+QLabel* panelTitle(QWidget* window, const char* name) {
+    auto* label = new QLabel(window);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(platform::screenFont(13, true));
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+QLabel* panelLine(QWidget* window, const char* name) {
+    auto* label = new QLabel(window);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace estimate
