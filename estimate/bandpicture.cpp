@@ -126,23 +126,6 @@ void BandView::traced() {
     trace();
 }
 
-const QImage& BandView::image() {
-    if (!ronchigram_) {
-        image_ = QImage();
-        return image_;
-    }
-    while (tracing_.isRunning()) {
-        tracing_.waitForFinished();
-        traced();
-    }
-    if (imageKey_ != wanted()) {
-        image_ = bandImage(*ronchigram_, side(), scale(), palette().color(QPalette::Window));
-        imageKey_ = wanted();
-        emit pictureShown();
-    }
-    return image_;
-}
-
 void BandView::paintEvent(QPaintEvent*) {
     if (!ronchigram_)
         return;

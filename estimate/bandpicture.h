@@ -40,14 +40,9 @@ public:
 
     void setPicture(const optics::Ronchigram& ronchigram, const ReadingMarks& marks);
     void clear();
-    bool hasPicture() const { return ronchigram_.has_value(); }
     // Whether what is painted is the last picture set, traced at the widget's size.
     bool upToDate() const { return !ronchigram_ || imageKey_ == wanted(); }
 
-    // The picture of the last setPicture() as it is drawn at the widget's size now: a square as
-    // large as the widget, at its device pixel ratio, waited for or traced if it is not yet.
-    // Null without a picture.
-    const QImage& image();
     // What is painted now: the last image traced, which may be of an earlier picture or size.
     const QImage& shown() const { return image_; }
     const ReadingMarks& marks() const { return marks_; }

@@ -33,18 +33,15 @@ void MatchPanel::show(const EstimateSpec& spec, const core::Outcome& outcome, do
     RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome.shown));
 
     // The search reads many traced pictures, which for a defect takes a moment: it runs on a
-    // worker thread with its own copies of the kind's family, and the window opens at once.
+    // worker thread with its own copy of the family, and the window opens at once.
     match_ = {};
     family_.emplace(family);
     MatchTitle->setText(QStringLiteral("The match"));
     MatchedLabel->setText(QStringLiteral("matched: searching..."));
     MatchedLabel->setAccessibleName(QStringLiteral("Matched: searching"));
     MatchPicture->clear();
-    // Watching the new search drops what an earlier one, still running, would report. The kinds
-    // live as long as the program.
-    platform::runOnWorker(search_, [kind = &spec.kind, outcome, counted] {
-        return optics::match(*kind, outcome.essential, outcome.readings, outcome.W, counted);
-    });
+    // Watching the new search drops what an earlier one, still running, would report.
+    platform::runOnWorker(search_, [family, W = outcome.W] { return optics::match(family, W); });
     searching_ = true;
 }
 

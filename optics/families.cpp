@@ -141,11 +141,15 @@ Match searchAmplitude(const Family& family, double side, double guess, double& c
 
 Match match(const Kind& kind, const core::EssentialData& essential, const core::Readings& readings,
             double roughW, double linePairs, std::optional<ReadingRules> rules) {
+    return match(Family(kind, essential, readings, linePairs, rules), roughW);
+}
+
+Match match(Family family, double roughW) {
     if (roughW == 0.0 || !std::isfinite(roughW))
         return {.why = "A result of zero describes no error to match."};
     if (std::abs(roughW) < kSmallestW)
         return {.why = "A result this near zero describes no error the pictures can show."};
-    Family family(kind, essential, readings, linePairs, rules);
+    const Kind& kind = family.kind();
     const double side = roughW < 0.0 ? -1.0 : 1.0;
     // The shape the tester read is not quite the shape the reader sees: moves it so that the
     // picture of the amplitude `magnitude` gives back that reading, and `guess` along with it;

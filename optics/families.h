@@ -87,5 +87,7 @@ struct Match {
 Match match(const Kind& kind, const core::EssentialData& essential, const core::Readings& readings,
             double roughW, double linePairs = 0.0,
             std::optional<ReadingRules> rules = std::nullopt);
+// The same from the family of the readings, as it was made for them.
+Match match(Family family, double roughW);
 
 } // namespace optics

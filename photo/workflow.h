@@ -37,9 +37,10 @@ public:
     // A photograph named `name` is being opened; what was open stays until it arrives.
     void beginOpening(const QString& name);
     bool opening() const { return opening_; }
-    // What the opening found, if it is the last begun and not forgotten since; the message to
-    // show instead of the state's words, empty where those say it. A file that cannot be opened
-    // leaves the photograph shown as it was.
+    // What the last opening begun found, while opening(): the caller drops what an earlier one,
+    // or one begun before forget(), finds. Answers the message to show instead of the state's
+    // words, empty where those say it. A file that cannot be opened leaves the photograph shown
+    // as it was.
     QString opened(const Opened& opened);
     // A click on the photograph, in its pixels: the third on the rim makes the disc, the second
     // along a band gives the direction.

@@ -13,7 +13,8 @@ namespace platform {
 
 // Runs `work` on the thread pool; `watcher` signals finished on its own thread once the result
 // is there. Watching this run drops what an earlier one, still running, would report. The work
-// must hold copies of all it reads: the watcher's owner may go while it runs.
+// must hold copies of all it reads: the watcher's owner may go while it runs. (The program's
+// constant tables, such as an estimate's rules and kind, which a copy refers to, outlive it.)
 template <class T, class Work> void runOnWorker(QFutureWatcher<T>& watcher, Work work) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();

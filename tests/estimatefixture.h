@@ -1,7 +1,8 @@
 #pragma once
 
-// The three estimate screens as the tests drive them: their shared controls, found by the
-// estimate's name, and readings entered on them as a user enters them.
+// The estimate screens as the tests drive them: their shared controls, found through the
+// estimate's table, and readings entered on them as a user enters them.
+#include "estimate/estimatespec.h"
 #include "estimate/isolatedform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
@@ -9,7 +10,11 @@
 
 namespace fixture {
 
-enum Estimate { TurnedEdge, SphericalAberration, IsolatedDefect };
+// An estimate, as the tests' rows name it.
+using Estimate = const estimate::EstimateSpec*;
+inline const Estimate TurnedEdge = &estimate::kTurnedEdgeEstimate;
+inline const Estimate SphericalAberration = &estimate::kSphericalAberrationEstimate;
+inline const Estimate IsolatedDefect = &estimate::kIsolatedDefectEstimate;
 
 // The controls an estimate screen shares with the others.
 struct EstimateScreen {
@@ -20,27 +25,26 @@ struct EstimateScreen {
     QLabel* result;
 };
 
+// The estimate's screen, as its table names its controls: its choices in the table's order.
 inline EstimateScreen screenOf(Estimate which) {
-    using namespace estimate;
-    switch (which) {
-    case TurnedEdge: {
-        auto* form = TRonchiTurnedEdgeEstimateForm::instance();
-        return {form,
-                {form->RadioGroup1, form->RadioGroup2},
-                form->StringGrid1,
-                form->Button4,
-                form->Label5};
+    estimate::EstimateForm* form = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(which->screen.name))
+            form = qobject_cast<estimate::EstimateForm*>(window);
+    if (!form)
+        return {};
+    EstimateScreen screen{form,
+                          {},
+                          nullptr,
+                          form->control<QAbstractButton>(which->calculate),
+                          form->control<QLabel>(which->result)};
+    for (const platform::ControlData& row : which->screen.controls) {
+        if (row.kind == platform::Kind::RadioGroup)
+            screen.choices << form->control<platform::RadioGroup>(row.name);
+        else if (row.kind == platform::Kind::Grid)
+            screen.cells = form->control<platform::EntryGrid>(row.name);
     }
-    case SphericalAberration: {
-        auto* form = TRonchiSAestimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button3, form->Label5};
-    }
-    case IsolatedDefect: {
-        auto* form = TRonchiIsolatedEstimateForm::instance();
-        return {form, {form->RadioGroup1}, form->StringGrid1, form->Button5, form->Label3};
-    }
-    }
-    return {};
+    return screen;
 }
 
 // Shows the screen, clicks the radio items and types the cells, top to bottom.
@@ -76,4 +80,4 @@ inline QStringList stateOf(const EstimateScreen& screen) {
 
 } // namespace fixture
 
-Q_DECLARE_METATYPE(fixture::Estimate)
+Q_DECLARE_METATYPE(const estimate::EstimateSpec*)

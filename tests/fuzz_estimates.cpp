@@ -179,6 +179,7 @@ void checkResultLine(const std::string& line, std::string_view separator) {
 // when the readings are impossible. Values are the cells' numbers as typed,
 // chosen the item indexes, both in the form's order.
 struct Rules {
+    char letter; // the first letter of an input's first line picks the estimate
     const core::Estimate& estimate;
     std::size_t cells;
     std::vector<int> items; // per choice
@@ -203,9 +204,13 @@ bool isolatedDefectImpossible(std::span<const double> values, std::span<const in
     return values[1] >= 1;
 }
 
-const Rules kTurnedEdge{core::kTurnedEdge, 3, {3, 2}, turnedEdgeImpossible};
-const Rules kSphericalAberration{core::kSphericalAberration, 2, {2}, sphericalAberrationImpossible};
-const Rules kIsolatedDefect{core::kIsolatedDefect, 2, {2}, isolatedDefectImpossible};
+// One row for each of core's estimates: checkFormsAgree() stops on an estimate without one, so
+// that a new estimate is not left unfuzzed. The first row is taken for any other letter.
+const Rules kRules[] = {
+    {'T', core::kTurnedEdge, 3, {3, 2}, turnedEdgeImpossible},
+    {'S', core::kSphericalAberration, 2, {2}, sphericalAberrationImpossible},
+    {'L', core::kIsolatedDefect, 2, {2}, isolatedDefectImpossible},
+};
 
 constexpr std::size_t kEssentialCells = 3; // wavelength, spacing, F-number
 constexpr int kPositions = 2;              // inside, outside
@@ -224,8 +229,12 @@ void checkFormsAgree() {
     agree(core::kEssentialData, kEssentialCells, {kPositions}, "essential data");
     check(core::kEssentialData.choices[0].items[0].caption == "Inside", "inside is item 0",
           "essential data");
-    for (const Rules* rules : {&kTurnedEdge, &kSphericalAberration, &kIsolatedDefect})
-        agree(rules->estimate.form, rules->cells, rules->items, rules->estimate.name);
+    for (const core::Estimate* estimate : core::estimates())
+        check(std::count_if(std::begin(kRules), std::end(kRules),
+                            [&](const Rules& rules) { return &rules.estimate == estimate; }) == 1,
+              "an estimate without rules of its own here", estimate->name);
+    for (const Rules& rules : kRules)
+        agree(rules.estimate.form, rules.cells, rules.items, rules.estimate.name);
     check(core::kTurnedEdge.form.choices[1].items[kCloserAtEdge].caption == "Closer at edge",
           "closer at edge is the direction's item 0", core::kTurnedEdge.name);
     check(core::kSphericalAberration.form.choices[0].items[kCloserAtEdge].caption ==
@@ -234,7 +243,7 @@ void checkFormsAgree() {
 }
 
 struct Input {
-    const Rules* rules = &kTurnedEdge;
+    const Rules* rules = &kRules[0];
     std::vector<int> chosen;          // the estimate's choices, -1 for none
     int position = -1;                // 0 inside, 1 outside
     std::string_view separator = "."; // a literal: "." or ","
@@ -256,9 +265,9 @@ Input parse(std::string_view data) {
     const auto item = [&](std::size_t index) {
         return at(index) >= '0' && at(index) <= '2' ? at(index) - '0' : -1;
     };
-    input.rules = at(0) == 'S'   ? &kSphericalAberration
-                  : at(0) == 'L' ? &kIsolatedDefect
-                                 : &kTurnedEdge;
+    for (const Rules& rules : kRules)
+        if (rules.letter == at(0))
+            input.rules = &rules;
     for (std::size_t choice = 0; choice < input.rules->items.size(); ++choice)
         input.chosen.push_back(item(1 + choice));
     input.position = at(3) == 'I' ? 0 : at(3) == 'O' ? 1 : at(3) == '2' ? 2 : -1;

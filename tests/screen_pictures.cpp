@@ -14,10 +14,11 @@
 
 // Only these headers and the classes named from them tie it to the program's
 // code, so that it builds on older and newer trees alike with a change here:
-// the registry, the check window's instance() reached as a widget, its file
-// dialogs, the traced picture's upToDate(), and the scene a photograph is made
-// from.
+// the registry, the list of the estimates (each one's screen and result line),
+// the check window's instance() reached as a widget, its file dialogs, the
+// traced picture's upToDate(), and the scene a photograph is made from.
 #include "estimate/checkform.h"
+#include "estimate/estimatespec.h"
 #include "photo/scene.h"
 #include "platform/formwindow.h"
 #include "shell/screenregistry.h"
@@ -30,6 +31,7 @@ using TracedPicture = estimate::BandView;
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -271,29 +273,47 @@ void captureMainMenuFilled() {
     save(screenNamed(*registry, kMainMenu), kMainMenu + QStringLiteral("-filled"));
 }
 
-// The estimates with readings that give a result and, in the check window, a match.
-const QList<Estimate>& resultEstimates() {
-    static const QList<Estimate> estimates{
-        {kTurnedEdge + QStringLiteral("-result"),
-         kTurnedEdge,
-         {{QStringLiteral("RadioGroup1"), QStringLiteral("Straight")},
-          {QStringLiteral("RadioGroup2"), QStringLiteral("Closer at edge")}},
-         {QStringLiteral("0.9"), QStringLiteral("0.3"), QStringLiteral("0.25")},
-         QStringLiteral("Label5"),
-         {QStringLiteral("-0.600"), QStringLiteral("-0.300")}},
-        {kSphericalAberration + QStringLiteral("-result"),
-         kSphericalAberration,
-         {{QStringLiteral("RadioGroup1"), QStringLiteral("Closer at edge")}},
-         {QStringLiteral("0.25"), QStringLiteral("0.2")},
-         QStringLiteral("Label5"),
-         {QStringLiteral("-2.200"), QStringLiteral("-1.100")}},
-        {kIsolatedDefect + QStringLiteral("-result"),
-         kIsolatedDefect,
-         {{QStringLiteral("RadioGroup1"), QStringLiteral("Bands Wider")}},
-         {QStringLiteral("0.5"), QStringLiteral("0.1")},
-         QStringLiteral("Label3"),
-         {QStringLiteral("-0.400"), QStringLiteral("-0.200")}},
+// Readings that give each estimate a result and, in the check window, a match, by the name of
+// the estimate's screen.
+struct Example {
+    QList<Choice> choices;
+    QStringList cells;
+    QStringList resultShows;
+};
+const QHash<QString, Example>& examples() {
+    static const QHash<QString, Example> examples{
+        {kTurnedEdge,
+         {{{QStringLiteral("RadioGroup1"), QStringLiteral("Straight")},
+           {QStringLiteral("RadioGroup2"), QStringLiteral("Closer at edge")}},
+          {QStringLiteral("0.9"), QStringLiteral("0.3"), QStringLiteral("0.25")},
+          {QStringLiteral("-0.600"), QStringLiteral("-0.300")}}},
+        {kSphericalAberration,
+         {{{QStringLiteral("RadioGroup1"), QStringLiteral("Closer at edge")}},
+          {QStringLiteral("0.25"), QStringLiteral("0.2")},
+          {QStringLiteral("-2.200"), QStringLiteral("-1.100")}}},
+        {kIsolatedDefect,
+         {{{QStringLiteral("RadioGroup1"), QStringLiteral("Bands Wider")}},
+          {QStringLiteral("0.5"), QStringLiteral("0.1")},
+          {QStringLiteral("-0.400"), QStringLiteral("-0.200")}}},
     };
+    return examples;
+}
+
+// Every estimate of the program, with its example readings; an estimate without them stops the
+// run, so that none goes unpictured.
+const QList<Estimate>& resultEstimates() {
+    static const QList<Estimate> estimates = [] {
+        QList<Estimate> list;
+        for (const estimate::EstimateSpec* spec : estimate::estimates()) {
+            const QString screen = QString::fromLatin1(spec->screen.name);
+            require(examples().contains(screen),
+                    QStringLiteral("no example readings for %1").arg(screen));
+            const Example& example = examples()[screen];
+            list.append({screen + QStringLiteral("-result"), screen, example.choices, example.cells,
+                         QString::fromLatin1(spec->result), example.resultShows});
+        }
+        return list;
+    }();
     return estimates;
 }
 
@@ -334,7 +354,7 @@ void waitUntilTraced(QWidget* window) {
         child<TracedPicture>(window, QStringLiteral("MatchPicture"))};
     const auto traced = [&] {
         return std::all_of(pictures.begin(), pictures.end(), [](const TracedPicture* picture) {
-            return picture->hasPicture() && picture->upToDate();
+            return !picture->shown().isNull() && picture->upToDate();
         });
     };
     for (int round = 0; round < 10; ++round) {

@@ -37,6 +37,14 @@ EstimateScreen calculated(Estimate estimate, const QList<int>& choices, const QS
     return screen;
 }
 
+// What a traced picture paints once the last picture set is traced at the widget's size; null
+// if it is not traced in time, which no comparison takes for a picture.
+QImage traced(BandView* view) {
+    if (!QTest::qWaitFor([view] { return view->upToDate(); }, 20000))
+        return {};
+    return view->shown();
+}
+
 TKestrovaCheckForm* checkWindow() {
     return TKestrovaCheckForm::instance();
 }
@@ -300,8 +308,8 @@ void CheckTest::drawsAfterAResult() {
     QCOMPARE(check->checked(), &screen.form->spec());
     QVERIFY(check->matches().match().found);
 
-    const QImage estimatePicture = check->matches().EstimatePicture->image();
-    const QImage matchPicture = check->matches().MatchPicture->image();
+    const QImage estimatePicture = traced(check->matches().EstimatePicture);
+    const QImage matchPicture = traced(check->matches().MatchPicture);
     for (const QImage& picture : {estimatePicture, matchPicture}) {
         QVERIFY(!picture.isNull());
         // Bands: both tones inside the disc.
@@ -317,7 +325,7 @@ void CheckTest::drawsAfterAResult() {
         QVERIFY(estimatePicture != matchPicture);
     QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("The match"));
     // Only a defect's screen leaves the number of bands unasked.
-    QCOMPARE(check->byHand().LinePairs->isVisible(), estimate == IsolatedDefect);
+    QCOMPARE(check->byHand().LinePairs->isVisible(), estimate->kind.takesLinePairs());
 
     // Both results as the result line writes them: the same sign, two numbers each.
     const QRegularExpression written(
@@ -350,8 +358,8 @@ void CheckTest::followsTheSlider() {
     TKestrovaCheckForm* check = checkWindow();
     QSlider* slider = check->byHand().Slider;
     QCOMPARE(QApplication::focusWidget(), slider);
-    const QImage estimateBefore = check->matches().EstimatePicture->image();
-    QImage before = check->matches().MatchPicture->image();
+    const QImage estimateBefore = traced(check->matches().EstimatePicture);
+    QImage before = traced(check->matches().MatchPicture);
     const double matched = check->matches().match().W;
     QCOMPARE(check->byHand().byHand(), matched);
     QCOMPARE(check->byHand().Entry->text(), QString::number(matched, 'f', 3));
@@ -365,7 +373,7 @@ void CheckTest::followsTheSlider() {
         QCOMPARE(W, slider->value() * 0.001);
         QCOMPARE(check->byHand().Entry->text(), QString::number(W, 'f', 3));
         QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
-        const QImage after = check->matches().MatchPicture->image();
+        const QImage after = traced(check->matches().MatchPicture);
         QVERIFY(after != before);
         before = after;
     }
@@ -373,7 +381,7 @@ void CheckTest::followsTheSlider() {
              slider->minimum() * 0.001); // Home: the far side of the range
     QVERIFY(check->byHand().byHand() < 0 && slider->maximum() == -slider->minimum());
     QVERIFY(-check->byHand().byHand() >= 3 * std::abs(matched));
-    QCOMPARE(check->matches().EstimatePicture->image(), estimateBefore);
+    QCOMPARE(traced(check->matches().EstimatePicture), estimateBefore);
     QVERIFY(check->matches().MatchedLabel->text().startsWith(QStringLiteral("matched: ")));
 }
 
@@ -398,17 +406,17 @@ void CheckTest::entrySetsTheError() {
     openCheck(severeCurve());
     TKestrovaCheckForm* check = checkWindow();
     const QString before = check->byHand().Entry->text();
-    const QImage pictureBefore = check->matches().MatchPicture->image();
+    const QImage pictureBefore = traced(check->matches().MatchPicture);
     QCOMPARE(typeAndReturn(check->byHand().Entry, typed), error);
     if (shown.isEmpty()) {
         QCOMPARE(check->byHand().Entry->text(), before);
-        QCOMPARE(check->matches().MatchPicture->image(), pictureBefore);
+        QCOMPARE(traced(check->matches().MatchPicture), pictureBefore);
         return;
     }
     QCOMPARE(check->byHand().Entry->text(), shown);
     QCOMPARE(check->byHand().byHand(), shown.toDouble());
     QCOMPARE(check->byHand().Slider->value(), qRound(shown.toDouble() * 1000));
-    QVERIFY(check->matches().MatchPicture->image() != pictureBefore);
+    QVERIFY(traced(check->matches().MatchPicture) != pictureBefore);
 }
 
 void CheckTest::noMatchInWords() {
@@ -426,9 +434,9 @@ void CheckTest::noMatchInWords() {
     QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
     // The right-hand picture is the estimate's own surface until the slider moves.
     QCOMPARE(check->byHand().byHand(), screen.form->lastResult().W);
-    QCOMPARE(check->matches().MatchPicture->image(), check->matches().EstimatePicture->image());
+    QCOMPARE(traced(check->matches().MatchPicture), traced(check->matches().EstimatePicture));
     QTest::keyClick(check->byHand().Slider, Qt::Key_PageUp);
-    QVERIFY(check->matches().MatchPicture->image() != check->matches().EstimatePicture->image());
+    QVERIFY(traced(check->matches().MatchPicture) != traced(check->matches().EstimatePicture));
     QCOMPARE(stateOf(screen), before);
 }
 
@@ -468,7 +476,7 @@ void CheckTest::linePairsDrawADefectAsSeen() {
     QVERIFY(check->matches().match().found);
     const double unfolded = check->matches().match().W;
     QVERIFY2(unfolded < 0.8, qPrintable(QString::number(unfolded)));
-    const QImage estimateUnfolded = check->matches().EstimatePicture->image();
+    const QImage estimateUnfolded = traced(check->matches().EstimatePicture);
 
     // Told, it draws the tester's own picture, and says the rings hide what is needed.
     QCOMPARE(typeAndReturn(check->byHand().LinePairs, QStringLiteral("10")), QString());
@@ -479,7 +487,7 @@ void CheckTest::linePairsDrawADefectAsSeen() {
                  check->matches().MatchedLabel->text().contains(QStringLiteral("rings")),
              qPrintable(check->matches().MatchedLabel->text()));
     QTRY_VERIFY(check->matches().EstimatePicture->upToDate());
-    QVERIFY(check->matches().EstimatePicture->image() != estimateUnfolded);
+    QVERIFY(traced(check->matches().EstimatePicture) != estimateUnfolded);
     QCOMPARE(stateOf(screen), before);
 
     // Blank again: back to the unfolded pictures and their match.
@@ -489,7 +497,7 @@ void CheckTest::linePairsDrawADefectAsSeen() {
     QVERIFY(check->matches().match().found);
     QCOMPARE(check->matches().match().W, unfolded);
     QTRY_VERIFY(check->matches().EstimatePicture->upToDate());
-    QCOMPARE(check->matches().EstimatePicture->image(), estimateUnfolded);
+    QCOMPARE(traced(check->matches().EstimatePicture), estimateUnfolded);
     QCOMPARE(stateOf(screen), before);
 }
 
@@ -513,13 +521,13 @@ void CheckTest::linePairsRefused() {
     TKestrovaCheckForm* check = checkWindow();
     QCOMPARE(typeAndReturn(check->byHand().LinePairs, QStringLiteral("12")), QString());
     QTRY_VERIFY(!check->matches().searching());
-    const QImage picture = check->matches().EstimatePicture->image();
+    const QImage picture = traced(check->matches().EstimatePicture);
     const optics::Match match = check->matches().match();
 
     QCOMPARE(typeAndReturn(check->byHand().LinePairs, typed), error);
     QCOMPARE(check->byHand().linePairs(), 12.0);
     QCOMPARE(check->matches().match().W, match.W);
-    QCOMPARE(check->matches().EstimatePicture->image(), picture);
+    QCOMPARE(traced(check->matches().EstimatePicture), picture);
     // The box shows the count in use again.
     QCOMPARE(check->byHand().LinePairs->text(), QStringLiteral("12"));
     QCOMPARE(typeAndReturn(check->byHand().LinePairs, QString()), QString());
@@ -577,9 +585,9 @@ void CheckTest::aboveTheScreenThatOpenedIt() {
     QCOMPARE(check->windowHandle()->transientParent(), screen.form->windowHandle());
     // Resizable: the pictures follow the window's size.
     QVERIFY(check->minimumSize() != check->maximumSize());
-    const QSize smaller = check->matches().EstimatePicture->image().size();
+    const QSize smaller = traced(check->matches().EstimatePicture).size();
     check->resize(check->size() + QSize(200, 200));
-    QTRY_VERIFY(check->matches().EstimatePicture->image().width() > smaller.width());
+    QTRY_VERIFY(traced(check->matches().EstimatePicture).width() > smaller.width());
 
     // Opened from another screen, it follows that one.
     const EstimateScreen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
@@ -668,9 +676,9 @@ void CheckTest::showsTheLastPictureSet() {
         bandImage(family.picture(-1.0), 240, scale, view.palette().color(QPalette::Window))
             .convertToFormat(QImage::Format_RGB32);
     QTRY_COMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32), last);
-    QCOMPARE(view.image().convertToFormat(QImage::Format_RGB32), last);
+    QCOMPARE(traced(&view).convertToFormat(QImage::Format_RGB32), last);
     view.clear();
-    QVERIFY(view.image().isNull());
+    QVERIFY(traced(&view).isNull());
 }
 
 void CheckTest::opensAPhotograph_data() {

@@ -218,9 +218,8 @@ private:
             [this](QWidget*, const QString&) { return fileIn(QStringLiteral("comparison.png")); }};
         screens_ = std::make_unique<shell::ScreenRegistry>();
         shell::TKestrovaStandaloneForm::instance()->showScreen();
-        for (fixture::Estimate which :
-             {fixture::TurnedEdge, fixture::SphericalAberration, fixture::IsolatedDefect})
-            watchCalculate(fixture::screenOf(which));
+        for (const estimate::EstimateSpec* spec : estimate::estimates())
+            watchCalculate(fixture::screenOf(spec));
     }
 
     // A file of the folder the run's files are written to, once for all its lives.
