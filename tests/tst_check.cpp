@@ -37,11 +37,11 @@ EstimateScreen calculated(Estimate estimate, const QList<int>& choices, const QS
     return screen;
 }
 
-// What a traced picture paints once the last picture set is traced at the widget's size; null
-// if it is not traced in time, which no comparison takes for a picture.
+// What a traced picture paints once the last picture set is traced at the widget's size. A
+// picture not traced in time stops the whole test: two such would otherwise compare equal.
 QImage traced(BandView* view) {
     if (!QTest::qWaitFor([view] { return view->upToDate(); }, 20000))
-        return {};
+        qFatal("%s was not traced in time", qPrintable(view->objectName()));
     return view->shown();
 }
 
