@@ -1,6 +1,7 @@
 #include "analysis.h"
 
-#include "pagetemplate.h"
+#include "cases.h"
+#include "format.h"
 
 #include <cmath>
 #include <random>
@@ -10,10 +11,9 @@ namespace accuracy {
 
 namespace {
 
-const QStringList kEdgeReadings = {QStringLiteral("p1"), QStringLiteral("Ko"),
-                                   QStringLiteral("sig")};
-const QStringList kAberrationReadings = {QStringLiteral("sig"), QStringLiteral("Ko")};
-const QStringList kDefectReadings = {QStringLiteral("K"), QStringLiteral("extent")};
+const QStringList& kEdgeReadings = caseText<EdgeCase>().readings;
+const QStringList& kAberrationReadings = caseText<AberrationCase>().readings;
+const QStringList& kDefectReadings = caseText<DefectCase>().readings;
 
 // "0.05", "1", "-0.3": a value of the sweep as part of a name.
 QString key(double value) {

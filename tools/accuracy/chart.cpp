@@ -1,6 +1,6 @@
 #include "chart.h"
 
-#include "report.h"
+#include "format.h"
 
 #include <QFont>
 #include <QFontMetrics>

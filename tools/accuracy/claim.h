@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagetemplate.h"
+#include "pagevalues.h"
 
 #include <QString>
 

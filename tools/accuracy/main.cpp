@@ -5,6 +5,7 @@
 // writes <docs-folder>/accuracy.md and, in <docs-folder>/accuracy/, its figures and the full
 // results as CSV.
 
+#include "report.h"
 #include "study.h"
 
 #include <QGuiApplication>

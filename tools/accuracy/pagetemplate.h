@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pagevalues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <map>
 
 // The accuracy page is written by hand in a template (docs/accuracy.md.in) that names the
 // study's numbers; the study publishes them, with its generated tables, in a data file
@@ -24,14 +24,6 @@
 // nearest line of the page above the claim, and the expression over the named numbers must
 // hold (see claim.h).
 namespace accuracy {
-
-// What the study publishes for its page.
-struct PageValues {
-    std::map<QString, double> numbers;
-    std::map<QString, QString> texts;
-    std::map<QString, QStringList> tables; // one markdown line each
-    std::map<QString, QString> figures;    // path relative to the page
-};
 
 // The data file: JSON with the four maps as objects, keys sorted, numbers written so that they
 // read back to the same double.
@@ -60,10 +52,5 @@ inline constexpr char kPageNumbers[] = "accuracy-numbers.json";
 Rendering renderFolder(const QString& docsFolder);
 // Writes the docs folder's page from them, or throws with every reason it cannot.
 void writePage(const QString& docsFolder);
-
-// Fixed-point text that never shows "-0.000".
-QString fixed(double value, int decimals);
-// A share as a whole per cent: 0.294 gives "29%".
-QString percent(double share);
 
 } // namespace accuracy

@@ -1,7 +1,10 @@
 #include "report.h"
 
 #include "canvas.h"
+#include "cases.h"
 #include "figures.h"
+#include "format.h"
+#include "pagetemplate.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,34 +14,6 @@
 #include <stdexcept>
 
 namespace accuracy {
-
-// The readings, the truth, the estimate, what the program shows and the eye's range, with
-// blanks where the picture could not be read.
-QByteArray outcomeColumns(const Outcome& o, int readings) {
-    QStringList columns;
-    for (int i = 0; i < readings; ++i)
-        columns << (o.readable ? fixed(o.readings[i], 4) : QString());
-    columns << fixed(o.truth, 4);
-    if (o.readable)
-        columns << fixed(o.estimate, 4) << fixed(o.shown, 4) << fixed(o.eyeLow, 4)
-                << fixed(o.eyeHigh, 4) << QString::number(o.refused);
-    else
-        columns << QString() << QString() << QString() << QString() << QString();
-    // The matched error, the eye's range for it where that was run, and why none was found.
-    const Matched& m = o.matched;
-    columns << (m.found ? fixed(m.W, 4) : QString())
-            << (m.found && m.eyeRun() ? fixed(m.eyeLow, 4) : QString())
-            << (m.found && m.eyeRun() ? fixed(m.eyeHigh, 4) : QString())
-            << (m.eyeRun() ? QString::number(m.eyeUnmatched) : QString())
-            << (m.tried && !m.found ? QStringLiteral("\"%1\"").arg(QString::fromStdString(m.why))
-                                    : QString());
-    return columns.join(QLatin1Char(',')).toUtf8() + '\n';
-}
-
-// The CSV header of the columns outcomeColumns() writes after the readings.
-const char* const kOutcomeHeader = "truth,estimate,shown,eye_low,eye_high,eye_refused,matched,"
-                                   "matched_eye_low,matched_eye_high,matched_eye_unmatched,"
-                                   "no_match\n";
 
 QString summaryTable(const QString& groupHeader, const std::vector<Group>& groups,
                      const QStringList& readings) {
@@ -85,10 +60,14 @@ QString summaryTable(const QString& groupHeader, const std::vector<Group>& group
 
 namespace {
 
+QString side(bool inside) {
+    return inside ? QStringLiteral("inside") : QStringLiteral("outside");
+}
+
 QString setupText(const Setup& s) {
     return QStringLiteral("f/%1, %2 lpi, %3 line pairs, %4")
         .arg(fixed(s.focalRatio, 0), fixed(s.linesPerInch, 0), QString::number(s.linePairs),
-             s.inside ? QStringLiteral("inside") : QStringLiteral("outside"));
+             side(s.inside));
 }
 
 QString outcomeCells(const Outcome& o) {
@@ -105,123 +84,79 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-QByteArray edgeCsv(const std::vector<EdgeRow>& rows) {
-    QByteArray csv = "start,depth_waves,power,entered_power,focal_ratio,lines_per_inch,line_pairs,"
-                     "grating,problem,good_fraction,deviation_bands,band_width,";
-    csv += kOutcomeHeader;
-    for (const EdgeRow& r : rows) {
-        const Outcome& o = r.o;
-        const Setup& s = r.c.setup;
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,")
-                   .arg(fixed(r.c.start, 2), fixed(r.c.depth, 2), fixed(r.c.power, 1),
-                        fixed(r.c.enteredPower(), 0), fixed(s.focalRatio, 0),
-                        fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
-                        s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
-                        QString::fromStdString(o.problem))
-                   .toUtf8();
-        csv += outcomeColumns(o, 3);
-    }
-    return csv;
+// The CSV columns every family has: the set-up's and the problem, between the case's own and the
+// family's columns of the outcome; and after the readings those csvOutcome() writes.
+const char* const kSetupHeader = "focal_ratio,lines_per_inch,line_pairs,grating,problem";
+const char* const kOutcomeHeader = "truth,estimate,shown,eye_low,eye_high,eye_refused,matched,"
+                                   "matched_eye_low,matched_eye_high,matched_eye_unmatched,"
+                                   "no_match";
+
+// The readings, the truth, the estimate, what the program shows and the eye's range, with
+// blanks where the picture could not be read.
+QStringList csvOutcome(const Outcome& o, qsizetype readings) {
+    QStringList columns;
+    for (qsizetype i = 0; i < readings; ++i)
+        columns << (o.readable ? fixed(o.readings[std::size_t(i)], 4) : QString());
+    columns << fixed(o.truth, 4);
+    if (o.readable)
+        columns << fixed(o.estimate, 4) << fixed(o.shown, 4) << fixed(o.eyeLow, 4)
+                << fixed(o.eyeHigh, 4) << QString::number(o.refused);
+    else
+        columns << QString() << QString() << QString() << QString() << QString();
+    // The matched error, the eye's range for it where that was run, and why none was found.
+    const Matched& m = o.matched;
+    columns << (m.found ? fixed(m.W, 4) : QString())
+            << (m.found && m.eyeRun() ? fixed(m.eyeLow, 4) : QString())
+            << (m.found && m.eyeRun() ? fixed(m.eyeHigh, 4) : QString())
+            << (m.eyeRun() ? QString::number(m.eyeUnmatched) : QString())
+            << (m.tried && !m.found ? QStringLiteral("\"%1\"").arg(QString::fromStdString(m.why))
+                                    : QString());
+    return columns;
 }
 
-QByteArray aberrationCsv(const std::vector<AberrationRow>& rows) {
-    QByteArray csv = "conic,r6_share,focal_ratio,lines_per_inch,line_pairs,grating,problem,span,"
-                     "bend,";
-    csv += kOutcomeHeader;
-    for (const AberrationRow& r : rows) {
-        const Outcome& o = r.o;
+// The full results of a family's sweep: a line per case of its own columns, the set-up's, the
+// problem, the family's columns of the outcome, the readings and the outcome's.
+template <typename Row> QByteArray csv(const std::vector<Row>& rows) {
+    using Case = decltype(Row::c);
+    const CaseText<Case>& text = caseText<Case>();
+    QStringList header;
+    for (const Column<Case>& column : text.columns)
+        header << QLatin1String(column.header);
+    header << QLatin1String(kSetupHeader);
+    for (const Column<Case>& column : text.outcomeColumns)
+        header << QLatin1String(column.header);
+    header << text.readingColumns << QLatin1String(kOutcomeHeader);
+    QByteArray bytes = header.join(QLatin1Char(',')).toUtf8() + '\n';
+    for (const Row& r : rows) {
+        QStringList cells;
+        for (const Column<Case>& column : text.columns)
+            cells << column.cell(r.c, r.o);
         const Setup& s = r.c.setup;
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,")
-                   .arg(fixed(r.c.conic, 2), fixed(r.c.sixth, 2), fixed(s.focalRatio, 0),
-                        fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
-                        s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
-                        QString::fromStdString(o.problem))
-                   .toUtf8();
-        csv += outcomeColumns(o, 2);
+        cells << fixed(s.focalRatio, 0) << fixed(s.linesPerInch, 0) << fixed(s.linePairs, 0)
+              << side(s.inside) << QString::fromStdString(r.o.problem);
+        for (const Column<Case>& column : text.outcomeColumns)
+            cells << column.cell(r.c, r.o);
+        cells << csvOutcome(r.o, text.readings.size());
+        bytes += cells.join(QLatin1Char(',')).toUtf8() + '\n';
     }
-    return csv;
-}
-
-QByteArray defectCsv(const std::vector<DefectRow>& rows) {
-    QByteArray csv = "profile,height_waves,width,focal_ratio,lines_per_inch,line_pairs,grating,"
-                     "problem,folded,displacement_bands,extent,";
-    csv += kOutcomeHeader;
-    for (const DefectRow& r : rows) {
-        const Outcome& o = r.o;
-        const Setup& s = r.c.setup;
-        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,")
-                   .arg(r.c.profile == Profile::Cosine ? QStringLiteral("cos2")
-                                                       : QStringLiteral("gaussian"),
-                        fixed(r.c.height, 2), fixed(r.c.width, 2), fixed(s.focalRatio, 0),
-                        fixed(s.linesPerInch, 0), fixed(s.linePairs, 0),
-                        s.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
-                        QString::fromStdString(o.problem), o.folded ? "yes" : "no")
-                   .toUtf8();
-        csv += outcomeColumns(o, 2);
-    }
-    return csv;
+    return bytes;
 }
 
 } // namespace
 
-std::vector<EdgeCase> referenceEdges() {
-    return {{0.8, 0.5, 2.0, Setup{4.0, 100.0, 4.0, true}},
-            {0.9, 0.25, 3.0, Setup{8.0, 50.0, 6.0, false}}};
-}
-
-std::vector<AberrationCase> referenceAberrations() {
-    return {{-1.0, Setup{5.0, 100.0, 4.0, true}}, {-0.5, Setup{8.0, 200.0, 6.0, false}}};
-}
-
-std::vector<DefectCase> referenceDefects() {
-    return {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
-            {Profile::Cosine, -0.25, 0.2, Setup{8.0, 200.0, 15.0, false}}};
-}
-
-QString referenceRow(const EdgeCase& c, const Outcome& o) {
-    const QString readings = o.readable ? QStringLiteral("p1 %1, Ko %2, sig %3")
-                                              .arg(fixed(o.readings[0], 3), fixed(o.readings[1], 3),
-                                                   fixed(o.readings[2], 3))
-                                        : QString();
-    return QStringLiteral("| turned edge from %1, %2 wave deep, power %3 | %4 | %5 | %6 |")
-        .arg(fixed(c.start, 2), fixed(c.depth, 2), fixed(c.power, 0), setupText(c.setup), readings,
+template <typename Case> QString referenceRow(const Case& c, const Outcome& o) {
+    const CaseText<Case>& text = caseText<Case>();
+    QStringList readings;
+    if (o.readable)
+        for (qsizetype i = 0; i < text.readings.size(); ++i)
+            readings << QStringLiteral("%1 %2").arg(text.readings[i],
+                                                    fixed(o.readings[std::size_t(i)], 3));
+    return QStringLiteral("| %1 | %2 | %3 | %4 |")
+        .arg(text.surface(c), setupText(c.setup), readings.join(QStringLiteral(", ")),
              outcomeCells(o));
 }
 
-QString referenceRow(const AberrationCase& c, const Outcome& o) {
-    const QString readings =
-        o.readable
-            ? QStringLiteral("sig %1, Ko %2").arg(fixed(o.readings[0], 3), fixed(o.readings[1], 3))
-            : QString();
-    return QStringLiteral("| conic %1 | %2 | %3 | %4 |")
-        .arg(fixed(c.conic, 2), setupText(c.setup), readings, outcomeCells(o));
-}
-
-namespace {
-
-QString surfaceText(const EdgeCase& c) {
-    QString text = QStringLiteral("turned edge from %1, %2 wave deep, power %3")
-                       .arg(fixed(c.start, 2), fixed(c.depth, 2), QString::number(c.power, 'g', 3));
-    if (c.enteredPower() != c.power)
-        text += QStringLiteral(", entered as %1").arg(fixed(c.enteredPower(), 0));
-    return text;
-}
-
-QString surfaceText(const AberrationCase& c) {
-    QString text = QStringLiteral("conic %1").arg(fixed(c.conic, 2));
-    if (c.sixth != 0.0)
-        text += QStringLiteral(" with r⁶ %1 of its departure").arg(fixed(c.sixth, 2));
-    return text;
-}
-
-QString surfaceText(const DefectCase& c) {
-    return QStringLiteral("%1 %2 %3 wave, %4 of the diameter wide")
-        .arg(c.profile == Profile::Cosine ? QStringLiteral("cos²") : QStringLiteral("Gaussian"),
-             c.height > 0 ? QStringLiteral("hill") : QStringLiteral("hollow"),
-             fixed(std::abs(c.height), 2), fixed(c.width, 2));
-}
-
-template <typename Case> QString matchedRowOf(const Case& c, const Outcome& o) {
+template <typename Case> QString matchedRow(const Case& c, const Outcome& o) {
     QString cells;
     if (!o.readable)
         cells = QStringLiteral("| %1 | %2 | |")
@@ -234,44 +169,16 @@ template <typename Case> QString matchedRowOf(const Case& c, const Outcome& o) {
         cells = QStringLiteral("| %1 | %2 | %3 | %4")
                     .arg(fixed(o.truth, 3), fixed(o.estimate, 3), fixed(o.matched.W, 3),
                          fixed(o.matched.W / o.truth, 2));
-    return QStringLiteral("| %1 | %2 %3 |").arg(surfaceText(c), setupText(c.setup), cells);
+    return QStringLiteral("| %1 | %2 %3 |")
+        .arg(caseText<Case>().surface(c), setupText(c.setup), cells);
 }
 
-} // namespace
-
-QString matchedRow(const EdgeCase& c, const Outcome& o) {
-    return matchedRowOf(c, o);
-}
-QString matchedRow(const AberrationCase& c, const Outcome& o) {
-    return matchedRowOf(c, o);
-}
-QString matchedRow(const DefectCase& c, const Outcome& o) {
-    return matchedRowOf(c, o);
-}
-
-std::vector<EdgeCase> referenceMatchedEdges() {
-    return {{0.8, 0.5, 4.0, Setup{4.0, 100.0, 4.0, true}},
-            {0.8, 0.5, 5.0, Setup{6.0, 100.0, 6.0, true}, chosenPower(5.0)}};
-}
-
-std::vector<AberrationCase> referenceMatchedAberrations() {
-    return {{-1.0, Setup{5.0, 100.0, 4.0, true}}, {-1.0, Setup{6.0, 100.0, 6.0, true}, 0.3}};
-}
-
-std::vector<DefectCase> referenceMatchedDefects() {
-    return {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
-            {Profile::Gaussian, 0.25, 0.1, Setup{5.0, 100.0, 10.0, true}}};
-}
-
-QString referenceRow(const DefectCase& c, const Outcome& o) {
-    const QString readings = o.readable ? QStringLiteral("K %1, extent %2")
-                                              .arg(fixed(o.readings[0], 3), fixed(o.readings[1], 3))
-                                        : QString();
-    return QStringLiteral("| cos² %1 %2 wave, %3 of the diameter wide | %4 | %5 | %6 |")
-        .arg(c.height > 0 ? QStringLiteral("hill") : QStringLiteral("hollow"),
-             fixed(std::abs(c.height), 2), fixed(c.width, 2), setupText(c.setup), readings,
-             outcomeCells(o));
-}
+template QString referenceRow(const EdgeCase& c, const Outcome& o);
+template QString referenceRow(const AberrationCase& c, const Outcome& o);
+template QString referenceRow(const DefectCase& c, const Outcome& o);
+template QString matchedRow(const EdgeCase& c, const Outcome& o);
+template QString matchedRow(const AberrationCase& c, const Outcome& o);
+template QString matchedRow(const DefectCase& c, const Outcome& o);
 
 namespace {
 
@@ -357,17 +264,23 @@ QString headlineTable(const std::vector<HeadlineRow>& rows) {
     return t;
 }
 
-QString referenceTable(const Results::References& rows) {
-    QString t =
-        QStringLiteral("| surface | set-up | readings | truth | estimate | shown | estimate "
-                       "/ truth |\n|---|---|---|---:|---:|---:|---:|\n");
-    for (const EdgeRow& row : rows.edges)
-        t += referenceRow(row.c, row.o) + QStringLiteral("\n");
-    for (const AberrationRow& row : rows.aberrations)
-        t += referenceRow(row.c, row.o) + QStringLiteral("\n");
-    for (const DefectRow& row : rows.defects)
-        t += referenceRow(row.c, row.o) + QStringLiteral("\n");
+// A line per reference case, written by `row`: the edges, the conics, then the defects.
+template <typename Row> QString referenceLines(const Results::References& rows, Row row) {
+    QString t;
+    const auto add = [&](const auto& family) {
+        for (const auto& r : family)
+            t += row(r.c, r.o) + QStringLiteral("\n");
+    };
+    add(rows.edges);
+    add(rows.aberrations);
+    add(rows.defects);
     return t;
+}
+
+QString referenceTable(const Results::References& rows) {
+    return QStringLiteral("| surface | set-up | readings | truth | estimate | shown | estimate "
+                          "/ truth |\n|---|---|---|---:|---:|---:|---:|\n") +
+           referenceLines(rows, [](const auto& c, const Outcome& o) { return referenceRow(c, o); });
 }
 
 QString diffractionTable(const std::vector<DiffractionCheck>& checks) {
@@ -389,16 +302,9 @@ QString diffractionTable(const std::vector<DiffractionCheck>& checks) {
 }
 
 QString referenceMatchedTable(const Results::References& rows) {
-    QString t =
-        QStringLiteral("| surface | set-up | truth | estimate | matched | matched / truth |\n"
-                       "|---|---|---:|---:|---:|---:|\n");
-    for (const EdgeRow& row : rows.edges)
-        t += matchedRow(row.c, row.o) + QStringLiteral("\n");
-    for (const AberrationRow& row : rows.aberrations)
-        t += matchedRow(row.c, row.o) + QStringLiteral("\n");
-    for (const DefectRow& row : rows.defects)
-        t += matchedRow(row.c, row.o) + QStringLiteral("\n");
-    return t;
+    return QStringLiteral("| surface | set-up | truth | estimate | matched | matched / truth |\n"
+                          "|---|---|---:|---:|---:|---:|\n") +
+           referenceLines(rows, [](const auto& c, const Outcome& o) { return matchedRow(c, o); });
 }
 
 // The ranked set-ups within the noise of the best and the next few after them; the rest counted.
@@ -481,12 +387,12 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     picturegen::savePng(defectFigure(r), out.filePath(QStringLiteral("defect.png")));
     picturegen::savePng(estimateAgainstTruthFigure(r),
                         out.filePath(QStringLiteral("estimate-against-truth.png")));
-    writeFile(out.filePath(QStringLiteral("turned-edge.csv")), edgeCsv(r.edges));
-    writeFile(out.filePath(QStringLiteral("aberration.csv")), aberrationCsv(r.aberrations));
-    writeFile(out.filePath(QStringLiteral("defect.csv")), defectCsv(r.defects));
-    writeFile(out.filePath(QStringLiteral("defect-gaussian.csv")), defectCsv(r.gaussians));
-    writeFile(out.filePath(QStringLiteral("turned-edge-other-powers.csv")), edgeCsv(r.otherEdges));
-    writeFile(out.filePath(QStringLiteral("aberration-r6.csv")), aberrationCsv(r.otherAberrations));
+    writeFile(out.filePath(QStringLiteral("turned-edge.csv")), csv(r.edges));
+    writeFile(out.filePath(QStringLiteral("aberration.csv")), csv(r.aberrations));
+    writeFile(out.filePath(QStringLiteral("defect.csv")), csv(r.defects));
+    writeFile(out.filePath(QStringLiteral("defect-gaussian.csv")), csv(r.gaussians));
+    writeFile(out.filePath(QStringLiteral("turned-edge-other-powers.csv")), csv(r.otherEdges));
+    writeFile(out.filePath(QStringLiteral("aberration-r6.csv")), csv(r.otherAberrations));
 
     writeFile(docs.filePath(QLatin1String(kPageNumbers)), toJson(pageValues(r)));
     writePage(docsFolder);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis.h"
-#include "pagetemplate.h"
+#include "pagevalues.h"
 #include "study.h"
 
 #include <QString>
@@ -9,19 +9,14 @@
 
 #include <vector>
 
-// Formatting shared by the write-up and the reference rows.
+// The study's write-up: its tables, the reference rows, the numbers the page names and the
+// files it writes.
 namespace accuracy {
 
-// The reference cases whose matched error the study prints, one line each, so that a test can
-// run the same match on them and find the same line: a "Severe curve" edge, where the rough
-// estimate is furthest off, and an edge of power 5; a paraboloid, and one with an r⁶ term; a
-// cos² hill, and a Gaussian one.
-std::vector<EdgeCase> referenceMatchedEdges();
-std::vector<AberrationCase> referenceMatchedAberrations();
-std::vector<DefectCase> referenceMatchedDefects();
-QString matchedRow(const EdgeCase& c, const Outcome& o);
-QString matchedRow(const AberrationCase& c, const Outcome& o);
-QString matchedRow(const DefectCase& c, const Outcome& o);
+// A reference case's line on the page (study.h), for an edge, a conic or a defect: its row in
+// full, with its readings, and its matched error beside the rough estimate.
+template <typename Case> QString referenceRow(const Case& c, const Outcome& o);
+template <typename Case> QString matchedRow(const Case& c, const Outcome& o);
 
 // A markdown table of summaries, one row per group; `readings` names the estimate's readings,
 // for the eye's effect of each.
@@ -31,5 +26,9 @@ QString summaryTable(const QString& groupHeader, const std::vector<Group>& group
 // Everything the page's template names: the analysis's numbers and texts, the tables formatted
 // and the figures' paths.
 PageValues pageValues(const Results& results);
+
+// Writes the figures and CSV files into `docsFolder`'s accuracy/ folder, the numbers the page
+// names into accuracy-numbers.json, and accuracy.md from its template accuracy.md.in.
+void writeStudy(const Results& results, const QString& docsFolder);
 
 } // namespace accuracy

@@ -1,13 +1,12 @@
 #include "study.h"
 
-#include "report.h"
-
 #include "optics/diffraction.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace accuracy {
 
@@ -59,13 +58,6 @@ const MatchPlans kPlans{.edges = {11, 3, 1},
 Matching matchingFor(const EyeMatchPlan& plan, std::size_t index) {
     return {.method = index % std::size_t(plan.methodEvery) == 0,
             .eyeLevels = index % std::size_t(plan.every) == 0 ? plan.levels : 0};
-}
-
-template <typename Row> std::vector<const Outcome*> outcomesOf(const std::vector<Row>& rows) {
-    std::vector<const Outcome*> out;
-    for (const Row& r : rows)
-        out.push_back(&r.o);
-    return out;
 }
 
 bool withinTwenty(double ratio) {
@@ -150,6 +142,34 @@ Summary summarize(const std::vector<const Outcome*>& outcomes) {
 
 MatchPlans matchPlans() {
     return kPlans;
+}
+
+std::vector<EdgeCase> referenceEdges() {
+    return {{0.8, 0.5, 2.0, Setup{4.0, 100.0, 4.0, true}},
+            {0.9, 0.25, 3.0, Setup{8.0, 50.0, 6.0, false}}};
+}
+
+std::vector<AberrationCase> referenceAberrations() {
+    return {{-1.0, Setup{5.0, 100.0, 4.0, true}}, {-0.5, Setup{8.0, 200.0, 6.0, false}}};
+}
+
+std::vector<DefectCase> referenceDefects() {
+    return {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
+            {Profile::Cosine, -0.25, 0.2, Setup{8.0, 200.0, 15.0, false}}};
+}
+
+std::vector<EdgeCase> referenceMatchedEdges() {
+    return {{0.8, 0.5, 4.0, Setup{4.0, 100.0, 4.0, true}},
+            {0.8, 0.5, 5.0, Setup{6.0, 100.0, 6.0, true}, chosenPower(5.0)}};
+}
+
+std::vector<AberrationCase> referenceMatchedAberrations() {
+    return {{-1.0, Setup{5.0, 100.0, 4.0, true}}, {-1.0, Setup{6.0, 100.0, 6.0, true}, 0.3}};
+}
+
+std::vector<DefectCase> referenceMatchedDefects() {
+    return {{Profile::Cosine, 0.5, 0.3, Setup{4.0, 100.0, 10.0, true}},
+            {Profile::Gaussian, 0.25, 0.1, Setup{5.0, 100.0, 10.0, true}}};
 }
 
 double chosenPower(double power) {
@@ -476,19 +496,17 @@ Results runStudy() {
         variant(defect, QStringLiteral("grating not nudged: band 0 stays centred"), r.defects,
                 defectPart, rules, {});
     }
-    for (const EdgeCase& c : referenceEdges())
-        r.reference.edges.push_back({c, run(c)});
-    for (const AberrationCase& c : referenceAberrations())
-        r.reference.aberrations.push_back({c, run(c)});
-    for (const DefectCase& c : referenceDefects())
-        r.reference.defects.push_back({c, run(c)});
+    const auto runEach = [](const auto& cases, auto& rows, const Matching& matching) {
+        for (const auto& c : cases)
+            rows.push_back({c, run(c, {}, {}, {}, matching)});
+    };
+    runEach(referenceEdges(), r.reference.edges, {});
+    runEach(referenceAberrations(), r.reference.aberrations, {});
+    runEach(referenceDefects(), r.reference.defects, {});
     const Matching methodAlone{.method = true};
-    for (const EdgeCase& c : referenceMatchedEdges())
-        r.referenceMatched.edges.push_back({c, run(c, {}, {}, {}, methodAlone)});
-    for (const AberrationCase& c : referenceMatchedAberrations())
-        r.referenceMatched.aberrations.push_back({c, run(c, {}, {}, {}, methodAlone)});
-    for (const DefectCase& c : referenceMatchedDefects())
-        r.referenceMatched.defects.push_back({c, run(c, {}, {}, {}, methodAlone)});
+    runEach(referenceMatchedEdges(), r.referenceMatched.edges, methodAlone);
+    runEach(referenceMatchedAberrations(), r.referenceMatched.aberrations, methodAlone);
+    runEach(referenceMatchedDefects(), r.referenceMatched.defects, methodAlone);
     done("cases in all", r.edges.size() + r.aberrations.size() + r.defects.size() +
                              r.gaussians.size() + r.otherEdges.size() + r.otherAberrations.size());
     return r;

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// The accuracy study: the sweeps over each family of surfaces, their summaries, and the
-// published write-up (markdown, tables, figures and the full results as CSV).
+// The accuracy study: the sweeps over each family of surfaces and their summaries; the write-up
+// is report.h's.
 namespace accuracy {
 
 struct EdgeRow {
@@ -145,7 +145,7 @@ struct Results {
     std::vector<Variant> variants;
     std::vector<DiffractionCheck> diffraction;
     // The reference cases the tests run again, and those whose matched error the page shows,
-    // matched on the readings alone (report.h).
+    // matched on the readings alone (referenceEdges() and the rest, below).
     struct References {
         std::vector<EdgeRow> edges;
         std::vector<AberrationRow> aberrations;
@@ -165,17 +165,16 @@ MatchPlans matchPlans();
 // The shape a tester picks for an edge of `power` from the help's three pictures.
 double chosenPower(double power);
 
-// Writes the figures and CSV files into `docsFolder`'s accuracy/ folder, the numbers the page
-// names into accuracy-numbers.json, and accuracy.md from its template accuracy.md.in.
-void writeStudy(const Results& results, const QString& docsFolder);
-
-// The reference cases whose rows the study prints in full, one line each, so that a test can
-// run the same chain on them and find the same line.
+// The reference cases the page prints one line each (report.h writes the lines), so that a test
+// can run the same chain on them and find the same line. Those whose rows it prints in full:
 std::vector<EdgeCase> referenceEdges();
 std::vector<AberrationCase> referenceAberrations();
 std::vector<DefectCase> referenceDefects();
-QString referenceRow(const EdgeCase& c, const Outcome& o);
-QString referenceRow(const AberrationCase& c, const Outcome& o);
-QString referenceRow(const DefectCase& c, const Outcome& o);
+// Those whose matched error it prints: a "Severe curve" edge, where the rough estimate is furthest
+// off, and an edge of power 5; a paraboloid, and one with an r⁶ term; a cos² hill, and a Gaussian
+// one.
+std::vector<EdgeCase> referenceMatchedEdges();
+std::vector<AberrationCase> referenceMatchedAberrations();
+std::vector<DefectCase> referenceMatchedDefects();
 
 } // namespace accuracy
