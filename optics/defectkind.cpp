@@ -86,7 +86,7 @@ public:
         return value * aimed / seen;
     }
     double movedGuess(double guess, double before, double after) const override {
-        return guess * after / before;
+        return guess * (after / before);
     }
 
     ReadingMarks marks(const core::Readings& readings) const override {

@@ -48,9 +48,7 @@ Known turnedEdge(const Setup& s, double start, double power, double W) {
 
 Known aberration(const Setup& s, double conic) {
     const double a = kDiameter / 2, R = s.radius();
-    const auto sag = [&](double k) {
-        return a * a / (R * (1 + std::sqrt(1 - (1 + k) * a * a / (R * R))));
-    };
+    const auto sag = [&](double k) { return Surface(kDiameter, R, k).sag(a, 0.0); };
     const AberrationReading r =
         readAberration(Ronchigram(Surface(kDiameter, R, conic), s.period, s.offset()), s.rules());
     return {essentialOf(s),

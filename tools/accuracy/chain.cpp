@@ -13,10 +13,6 @@ namespace accuracy {
 
 namespace {
 
-double conicSag(double r, double radius, double conic) {
-    return r * r / (radius * (1.0 + std::sqrt(1.0 - (1.0 + conic) * r * r / (radius * radius))));
-}
-
 bool withinTwentyPercent(double estimate, double truth) {
     return std::abs(estimate / truth - 1.0) <= 0.2 + 1e-12;
 }
@@ -247,7 +243,8 @@ optics::Surface surfaceOf(const EdgeCase& c) {
 // The conic's own sag at the rim less the vertex sphere's, in millimetres.
 double rimDeparture(const AberrationCase& c) {
     const double a = kDiameter / 2.0, R = c.setup.radius();
-    return conicSag(a, R, c.conic) - conicSag(a, R, 0.0);
+    return optics::Surface(kDiameter, R, c.conic).sag(a, 0.0) -
+           optics::Surface(kDiameter, R).sag(a, 0.0);
 }
 
 optics::Surface surfaceOf(const AberrationCase& c) {
