@@ -20,10 +20,12 @@ namespace estimate {
 namespace {
 
 // The slider reaches this many times the larger of the rough and the matched error either
-// way, and at least kLeastReach waves of wavefront; no further than the match ever looks.
+// way, and at least kLeastReach waves of wavefront. An error typed beyond the reach widens it, up
+// to kFurthest waves either way: twice what a metre-wide paraboloid at f/2 shows against its
+// sphere.
 constexpr double kReach = 3.0;
 constexpr double kLeastReach = 0.5;
-constexpr double kFurthest = 64.0;
+constexpr double kFurthest = 1000.0;
 // An arrow key moves the slider by this share of its reach, Page Up and Page Down ten times as far.
 constexpr double kArrowShare = 1.0 / 200.0;
 
@@ -108,13 +110,19 @@ double ByHandPanel::errorAt(int ticks) const {
 }
 
 int ByHandPanel::ticksFor(double W) const {
-    return int(std::lround(W / tick_));
+    // An estimate beyond what the slider can reach puts it at its end.
+    return int(std::lround(std::clamp(W, -kFurthest, kFurthest) / tick_));
 }
 
 void ByHandPanel::entryDone() {
     if (Entry->text() == number(byHand_))
         return;
-    const double W = std::clamp(strToFloat(Entry->text()), -kFurthest, kFurthest);
+    const double W = strToFloat(Entry->text());
+    if (!(std::abs(W) <= kFurthest))
+        throw core::PlatformError(QStringLiteral("Enter an error by hand of at most %1 waves of "
+                                                 "wavefront either way")
+                                      .arg(kFurthest)
+                                      .toStdString());
     const int ticks = ticksFor(W);
     if (std::abs(ticks) > Slider->maximum()) {
         const QSignalBlocker quiet(Slider);

@@ -116,7 +116,8 @@ void PhotoPanel::open(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     workflow_.beginOpening(name);
     say(QStringLiteral("Opening %1...").arg(name));
-    platform::runOnWorker(opening_, [path, name] { return photo::open(path, name); });
+    platform::runOnWorker(
+        opening_, [path, name] { return photo::open(path, name); }, platform::Pool::Files);
 }
 
 void PhotoPanel::opened() {

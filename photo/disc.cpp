@@ -25,10 +25,12 @@ constexpr int kLongestGap = kArcs / 2 - 1;
 // Centre candidates tried, strongest first.
 constexpr int kCandidates = 3;
 
-// A point on an edge, in blocks, and the unit normal towards its brighter side.
+// A point on an edge, in blocks, the unit normal towards its brighter side, and the edge's
+// strength, its gradient's magnitude.
 struct Edge {
     double x, y;
     double nx, ny;
+    double strength;
 };
 
 // Edge points: blocks whose gradient is a local maximum across the edge and above the threshold,
@@ -56,7 +58,8 @@ std::vector<Edge> edgesOf(const Grey& grey, const Gradients& g) {
             const double curve = behind - 2.0 * m + ahead;
             const double shift =
                 curve < 0 ? std::clamp(0.5 * (behind - ahead) / curve, -0.5, 0.5) : 0.0;
-            edges.push_back({x + 0.5 + shift * dx, y + 0.5 + shift * dy, g.x[i] / m, g.y[i] / m});
+            edges.push_back(
+                {x + 0.5 + shift * dx, y + 0.5 + shift * dy, g.x[i] / m, g.y[i] / m, m});
         }
     return edges;
 }
@@ -107,13 +110,14 @@ bool faces(const Edge& e, double cx, double cy, double& distance) {
     return distance > 0 && (dx * e.nx + dy * e.ny) >= kFacing * distance;
 }
 
-// The radius most of the edge points facing the centre lie at.
+// The radius the strongest edges facing the centre lie at, by their summed strength: the lit
+// disc's rim, rather than a fainter ring around it that the glass's bevel may show all round.
 double likeliestRadius(const std::vector<Edge>& edges, QPointF centre, double rMin, double rMax) {
     std::vector<double> counts(std::size_t(rMax) + 2, 0.0);
     for (const Edge& e : edges) {
         double d;
         if (faces(e, centre.x(), centre.y(), d) && d >= rMin && d <= rMax)
-            counts[std::size_t(d)] += 1.0;
+            counts[std::size_t(d)] += e.strength;
     }
     double best = 0.0, radius = 0.0;
     for (std::size_t r = 1; r + 1 < counts.size(); ++r) {
@@ -129,6 +133,13 @@ double likeliestRadius(const std::vector<Edge>& edges, QPointF centre, double rM
 struct Fit {
     double cx = 0, cy = 0, r = 0;
     std::vector<const Edge*> inliers;
+
+    double strength() const {
+        double sum = 0;
+        for (const Edge* e : inliers)
+            sum += e->strength;
+        return sum;
+    }
 };
 
 std::vector<const Edge*> inliersOf(const std::vector<Edge>& edges, const Fit& fit,
@@ -233,7 +244,7 @@ Result<Circle> findDisc(const QImage& image, const QString& fileName) {
                             fit.cy + fit.r <= grey.height + margin;
         const double rim = 2 * std::numbers::pi * fit.r;
         if (inside && fit.r >= rMin && double(fit.inliers.size()) >= std::max(24.0, 0.1 * rim) &&
-            aroundTheRim(fit) && (!best || fit.inliers.size() > best->inliers.size()))
+            aroundTheRim(fit) && (!best || fit.strength() > best->strength()))
             best = std::move(fit);
     }
     if (!best)

@@ -81,8 +81,9 @@ QImage photograph(const Scene& scene) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double background = 0.02 + 0.04 * y / height;
-            if (std::abs(x + 0.5 - scene.centre.x()) > radius + 1 ||
-                std::abs(y + 0.5 - scene.centre.y()) > radius + 1) {
+            const double reach = radius + 1 + (scene.bevel > 0 ? 1.5 + scene.bevelWidth : 0.0);
+            if (std::abs(x + 0.5 - scene.centre.x()) > reach ||
+                std::abs(y + 0.5 - scene.centre.y()) > reach) {
                 values[std::size_t(y) * width + x] = float(background);
                 continue;
             }
@@ -101,14 +102,17 @@ QImage photograph(const Scene& scene) {
                     const double across =
                         std::clamp((0.8 * vx + 0.6 * vy) / radius, -1.0, 1.0) * 0.5 + 0.5;
                     const double light = 1.0 - scene.unevenness * across;
+                    const double beyond = std::hypot(vx, vy) - radius - 1.5;
+                    const bool bevel = scene.bevel > 0 && beyond >= 0 && beyond < scene.bevelWidth;
                     sum += tone == optics::Tone::Bright ? kBright * light
                            : tone == optics::Tone::Dark ? kDark * light
+                           : bevel                      ? background + scene.bevel
                                                         : background;
                 }
             values[std::size_t(y) * width + x] = float(sum / 4);
         }
     // The background is even enough that blurring the disc and what lies around it will do.
-    const int around = int(std::ceil(radius + 6 * scene.blur + 2));
+    const int around = int(std::ceil(radius + 6 * scene.blur + 4 + scene.bevelWidth));
     const QRect disc(int(scene.centre.x()) - around, int(scene.centre.y()) - around, 2 * around,
                      2 * around);
     blur(values, width, disc.intersected(QRect(0, 0, width, height)), scene.blur);
@@ -174,6 +178,149 @@ QByteArray pngClaiming(int width, int height) {
     png.replace(ihdr + 12, 4, bigEndian(quint32(height)));
     png.replace(ihdr + 21, 4, bigEndian(crc32(png.mid(ihdr + 4, 17))));
     return png;
+}
+
+namespace {
+
+// Bits written least significant first, as deflate packs them.
+class Bits {
+public:
+    void put(quint32 value, int count) {
+        for (int i = 0; i < count; ++i)
+            bit((value >> i) & 1);
+    }
+    // A Huffman code, written most significant bit first.
+    void code(quint32 value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bit((value >> i) & 1);
+    }
+    QByteArray bytes() const {
+        return bytes_ + (used_ ? QByteArray(1, char(last_)) : QByteArray());
+    }
+
+private:
+    void bit(quint32 b) {
+        last_ |= quint8(b << used_);
+        if (++used_ == 8) {
+            bytes_ += char(last_);
+            last_ = 0;
+            used_ = 0;
+        }
+    }
+    QByteArray bytes_;
+    quint8 last_ = 0;
+    int used_ = 0;
+};
+
+QByteArray chunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+}
+
+} // namespace
+
+QByteArray pngDeepBlack(int width, int height) {
+    // Every row is its filter byte and 8 bytes a pixel, all zero: a zlib stream of one block of
+    // deflate's fixed codes, a zero and then copies of 258 bytes from one back.
+    const qint64 zeros = qint64(height) * (1 + qint64(width) * 8);
+    Bits bits;
+    bits.put(1, 1);     // the last block
+    bits.put(1, 2);     // of fixed codes
+    bits.code(0x30, 8); // the literal 0
+    qint64 left = zeros - 1;
+    for (; left >= 258; left -= 258) {
+        bits.code(0xC5, 8); // length 258
+        bits.code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        bits.code(0x30, 8);
+    bits.code(0, 7); // end of block
+    const quint32 adler = quint32(zeros % 65521) << 16 | 1u;
+    const QByteArray stream = QByteArray("\x78\x01", 2) + bits.bytes() + bigEndian(adler);
+    // 16 bits a channel, red, green, blue and alpha; deflate, adaptive filters, not interlaced.
+    const QByteArray header =
+        bigEndian(quint32(width)) + bigEndian(quint32(height)) + QByteArray("\x10\x06\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", stream) +
+           chunk("IEND", {});
+}
+
+QByteArray cameraJpeg(const QImage& image) {
+    const auto encoded = [](const QImage& picture) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "jpeg");
+        return jpeg;
+    };
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("II*\0\x08\0\0\0", 8);            // little-endian TIFF header, folder at 8
+    exif += QByteArray("\0\0", 2) + QByteArray(4, '\0'); // no entries, no next folder
+    exif += encoded(image.scaled(160, 120));             // where a camera's thumbnail lies
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((exif.size() + 2) >> 8);
+    segment += char((exif.size() + 2) & 0xFF);
+    return encoded(image).insert(2, segment + exif);
+}
+
+QByteArray gifClaiming(int width, int height) {
+    QByteArray gif("GIF89a");
+    const auto side = [&](int pixels) {
+        gif += char(pixels & 0xFF);
+        gif += char(pixels >> 8);
+    };
+    side(width);
+    side(height);
+    // Two colours, black and white; the picture at (0, 0), width × height; one pixel's code.
+    gif += QByteArray("\x80\0\0\0\0\0\xFF\xFF\xFF", 9);
+    gif += QByteArray(",\0\0\0\0", 5);
+    side(width);
+    side(height);
+    gif += QByteArray("\0\x02\x02\x44\x01\0;", 7);
+    return gif;
+}
+
+QByteArray gifOf(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray gif("GIF89a");
+    const auto number = [&](int value) {
+        gif += char(value & 0xFF);
+        gif += char(value >> 8);
+    };
+    number(grey.width());
+    number(grey.height());
+    gif += QByteArray("\xF7\0\0", 3); // a table of 256 colours: the greys
+    for (int level = 0; level < 256; ++level)
+        gif += QByteArray(3, char(level));
+    gif += ',';
+    number(0);
+    number(0);
+    number(grey.width());
+    number(grey.height());
+    gif += '\0';
+    // Every pixel a code of its own, 9 bits long: a clear code before the table would grow to
+    // codes of 10 bits keeps them so.
+    constexpr int kClear = 256, kEnd = 257, kRun = 254;
+    Bits bits;
+    int run = kRun;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            if (run == kRun) {
+                bits.put(kClear, 9);
+                run = 0;
+            }
+            bits.put(grey.constScanLine(y)[x], 9);
+            ++run;
+        }
+    bits.put(kEnd, 9);
+    const QByteArray data = bits.bytes();
+    gif += char(8); // the least code size
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += QByteArray("\0;", 2);
+    return gif;
 }
 
 } // namespace photo

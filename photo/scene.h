@@ -25,6 +25,10 @@ struct Scene {
     double blur = 0;          // the standard deviation of a Gaussian blur, in pixels
     double noise = 0;         // the standard deviation of the noise, a share of full brightness
     QColor light = Qt::white; // the light source's colour
+    // A faint ring just outside the disc, as the glass's bevel catches the light: its brightness
+    // (0 for none), from 1.5 pixels beyond the rim out to `bevelWidth` pixels further.
+    double bevel = 0;
+    double bevelWidth = 3;
 };
 
 // The band pattern the scene shows, its bands along y before the scene turns them.
@@ -35,5 +39,20 @@ QImage photograph(const Scene& scene);
 // A PNG file of a small picture whose header says it is width × height: whole and sound, with
 // far too few pixels for that size, as the header of a decompression bomb.
 QByteArray pngClaiming(int width, int height);
+
+// A camera's JPEG file of `image`: an Exif segment holding a thumbnail, a small JPEG of its own
+// with its own scan and end-of-image markers, before the picture itself.
+QByteArray cameraJpeg(const QImage& image);
+
+// A GIF file of `image` in 256 greys, each pixel a code of its own, as Qt writes no GIF.
+QByteArray gifOf(const QImage& image);
+
+// A GIF file of 35 bytes whose one picture claims width × height pixels and holds one.
+QByteArray gifClaiming(int width, int height);
+
+// A PNG file of an all-black picture of width × height at 16 bits a channel with alpha, whole and
+// sound, compressed to about one eightieth of a byte a pixel: a decompression bomb of 8 bytes a
+// pixel once decoded.
+QByteArray pngDeepBlack(int width, int height);
 
 } // namespace photo

@@ -12,9 +12,10 @@
 //   - the photograph's pixels are the same at the end as when it was opened.
 //
 // The seeds, tests/fuzz_photo_corpus/, are small files of each kind the loader meets: a
-// photograph of a traced Ronchigram in each still format, one with an orientation tag, and files
-// that are no picture, empty, cut short, scrambled, too large or too small, a picture without a
-// disc and a disc without bands.
+// photograph of a traced Ronchigram in each still format, one with an orientation tag, a
+// camera's JPEG with its thumbnail, a PNG of 16 bits a channel, and files that are no picture,
+// empty, cut short, scrambled, too large or too small, a GIF whose picture claims far more pixels
+// than it holds, a picture without a disc and a disc without bands.
 #include "photo/bands.h"
 #include "photo/disc.h"
 #include "photo/load.h"
@@ -54,9 +55,22 @@ void checkMessage(const QString& message) {
     static const QRegularExpression smaller(
         QStringLiteral("^is too small: it is (\\d+) × (\\d+) pixels, and a mirror's disc needs "
                        "at least (\\d+) × (\\d+)\\.$"));
+    static const QRegularExpression deep(QStringLiteral(
+        "^is too large to open: its (\\d+) × (\\d+) pixels at (\\d+) bits a channel "
+        "would take (\\d+) MiB, and a photograph may take (\\d+) MiB; save it with 8 "
+        "bits a channel\\.$"));
     const auto number = [](const QRegularExpressionMatch& match, int n) {
         return match.captured(n).toLongLong();
     };
+    if (const auto match = deep.match(reason); match.hasMatch()) {
+        const qint64 bytes = number(match, 1) * number(match, 2) * number(match, 3) / 2;
+        check(number(match, 5) == photo::kLargestBytes >> 20, "largest bytes misquoted", message);
+        check(number(match, 4) == bytes >> 20 && bytes > photo::kLargestBytes,
+              "refused as too large, but is not", message);
+        check(std::max(number(match, 1), number(match, 2)) <= photo::kLargestSide,
+              "refused as too large, but its sides are not within the limits", message);
+        return;
+    }
     if (const auto match = larger.match(reason); match.hasMatch()) {
         check(number(match, 1) == photo::kLargestSide && number(match, 2) == photo::kLargestSide,
               "largest size misquoted", message);

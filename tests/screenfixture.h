@@ -7,6 +7,7 @@
 #include "platform/formwindow.h"
 #include "platform/linelist.h"
 #include "platform/radiogroup.h"
+#include "platform/worker.h"
 #include "shell/mainform.h"
 #include "shell/screenregistry.h"
 
@@ -29,6 +30,12 @@
 #include <memory>
 
 namespace fixture {
+
+// Waits until the program's threads have done all the work given them, or for `ms` at most.
+inline void waitForWorkers(int ms = -1) {
+    platform::threads(platform::Pool::Compute).waitForDone(ms);
+    platform::threads(platform::Pool::Files).waitForDone(ms);
+}
 
 // A test class whose every test starts with all screens built afresh, under
 // the C locale unless the test restarts them under another.

@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QWindow>
 
 using namespace fixture;
@@ -393,8 +392,15 @@ void CheckTest::entrySetsTheError_data() {
                               << "-0.250" << QString();
     QTest::newRow("beyond the slider") << "-5"
                                        << "-5.000" << QString();
-    QTest::newRow("beyond any search") << "1e3"
-                                       << "64.000" << QString();
+    // A 25-inch paraboloid at f/2.6 against its sphere: drawn as typed, not cut at a reach.
+    QTest::newRow("a fast mirror's aberration") << "-127.4"
+                                                << "-127.400" << QString();
+    QTest::newRow("the furthest") << "1e3"
+                                  << "1000.000" << QString();
+    QTest::newRow("beyond the furthest")
+        << "-1000.5" << QString()
+        << "Enter an error by hand of at most 1000 waves of wavefront "
+           "either way.";
     QTest::newRow("letters") << "x" << QString() // the last error stays
                              << "'x' is not a valid floating point value.";
 }
@@ -1001,7 +1007,7 @@ void CheckTest::closingForgetsThePhotograph() {
     dropOn(check, files.scene());
     QVERIFY(check->photograph().workflow().opening());
     QTest::keyClick(check->byHand().Slider, Qt::Key_Escape);
-    QThreadPool::globalInstance()->waitForDone();
+    fixture::waitForWorkers();
     QCoreApplication::processEvents();
     QVERIFY(!check->photograph().workflow().opening() &&
             !check->photograph().PhotoPicture->hasPhotograph() &&

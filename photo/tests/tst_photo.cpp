@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +21,10 @@
 #include <array>
 #include <cmath>
 #include <random>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace photo;
 
@@ -169,6 +174,21 @@ void TestPhoto::findsDiscAndBands_data() {
                       .blur = 1.5,
                       .noise = 0.05,
                       .light = QColor(230, 30, 20)});
+    // A small, faint photograph of a 6-inch mirror whose bevel catches a little light all round,
+    // where the bands meet the rim only in places.
+    for (const double bevel : {0.05, 0.1, 0.2})
+        QTest::newRow(
+            qPrintable(QStringLiteral("a faint ring %1 bright outside a faint disc").arg(bevel)))
+            << Scene{.frame = {200, 181},
+                     .centre = {101, 92},
+                     .diameter = 144,
+                     .bands = 80,
+                     .linePairs = 3,
+                     .unevenness = 0.3,
+                     .blur = 1,
+                     .noise = 0.02,
+                     .bevel = bevel,
+                     .bevelWidth = 3};
 }
 
 void TestPhoto::findsDiscAndBands() {
@@ -178,20 +198,22 @@ void TestPhoto::findsDiscAndBands() {
 
 void TestPhoto::opensEveryStillFormat_data() {
     QTest::addColumn<QByteArray>("format");
-    for (const char* format : {"png", "jpeg", "bmp", "tiff", "webp"})
+    for (const char* format : {"png", "jpeg", "bmp", "tiff", "webp", "gif"})
         QTest::newRow(format) << QByteArray(format);
 }
 
 void TestPhoto::opensEveryStillFormat() {
     QFETCH(QByteArray, format);
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    if (!QImageReader::supportedImageFormats().contains(format) ||
+        (format != "gif" && !QImageWriter::supportedImageFormats().contains(format)))
         QSKIP("Qt's image plugins for this format are not installed");
     const Scene scene = testScene();
     const QImage& image = testPhotograph();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("photo.") + QString::fromLatin1(format));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encoded(image, format)) > 0);
+    const QByteArray bytes = format == "gif" ? gifOf(image) : encoded(image, format);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) > 0);
     file.close();
     const Result<QImage> opened = load(path);
     QVERIFY2(opened, qPrintable(opened.message));
@@ -230,7 +252,7 @@ void TestPhoto::turnsUprightAsTheOrientationTagSays() {
     checkFound(*opened.value, centre, scene.diameter, bands);
 }
 
-enum class Kind { File, Missing, Folder, Unreadable };
+enum class Kind { File, Missing, Folder, Unreadable, Pipe, DeviceLink };
 
 void TestPhoto::opensOrRefuses_data() {
     QTest::addColumn<QString>("name");
@@ -262,6 +284,16 @@ void TestPhoto::opensOrRefuses_data() {
         scrambled[i] = char(scrambled[i] ^ 0x5A);
     cut("PNG with scrambled pixel data", "scrambled.png", scrambled);
     cut("JPEG header without its pictures", "header.jpg", jpeg.left(jpeg.indexOf("\xFF\xDA")));
+    const QByteArray camera = cameraJpeg(picture);
+    file("a camera's JPEG with a thumbnail", "camera.jpg", camera, "");
+    cut("a camera's JPEG cut in half, its thumbnail whole", "half.jpg",
+        camera.left(camera.size() / 2));
+    QVERIFY(gifClaiming(8000, 8000).size() == 35);
+    cut("a GIF of 35 bytes claiming 8000 x 8000", "frame.gif", gifClaiming(8000, 8000));
+    file("a 16-bit PNG within the limits", "deep.png", pngDeepBlack(64, 48), "");
+    file("a 16-bit PNG of 8192 x 8192", "deep.png", pngDeepBlack(kLargestSide, kLargestSide),
+         "deep.png is too large to open: its 8192 × 8192 pixels at 16 bits a channel would take "
+         "512 MiB, and a photograph may take 256 MiB; save it with 8 bits a channel.");
     file("PNG header of 30000 x 30000", "bomb.png", pngClaiming(30000, 30000),
          "bomb.png is larger than 8192 × 8192 pixels: it is 30000 × 30000.");
     file("a pixel too wide", "wide.png", encoded(filled(kLargestSide + 1, 32), "png"),
@@ -270,7 +302,8 @@ void TestPhoto::opensOrRefuses_data() {
          "tall.png is larger than 8192 × 8192 pixels: it is 32 × 8193.");
     file("a GIF screen a pixel too tall", "screen.gif", gifScreen(40, kLargestSide + 1),
          "screen.gif is larger than 8192 × 8192 pixels: it is 40 × 8193.");
-    file("a GIF screen of 40 x 40", "screen.gif", gifScreen(40, 40), "");
+    // What of the screen its picture does not cover, the reader makes up.
+    cut("a GIF screen of 40 x 40 with a picture of one pixel", "screen.gif", gifScreen(40, 40));
     file("the largest", "largest.png", encoded(filled(kLargestSide, kSmallestSide), "png"), "");
     file("the smallest", "smallest.png", encoded(filled(kSmallestSide, kSmallestSide), "png"), "");
     file("one pixel", "dot.png", encoded(filled(1, 1), "png"),
@@ -282,6 +315,13 @@ void TestPhoto::opensOrRefuses_data() {
                              << QStringLiteral("gone.jpg does not exist.");
     QTest::newRow("a folder") << QStringLiteral("photos.jpg") << Kind::Folder << QByteArray()
                               << QStringLiteral("photos.jpg is a folder, not a picture.");
+    QTest::newRow("a named pipe")
+        << QStringLiteral("x.jpg") << Kind::Pipe << QByteArray()
+        << QStringLiteral(
+               "x.jpg is a named pipe, not a file: only a picture's file can be opened.");
+    QTest::newRow("a link to a device")
+        << QStringLiteral("x.png") << Kind::DeviceLink << QByteArray()
+        << QStringLiteral("x.png is a device, not a file: only a picture's file can be opened.");
     QTest::newRow("no permission to read")
         << QStringLiteral("locked.jpg") << Kind::Unreadable << jpeg
         << QStringLiteral("locked.jpg cannot be read: you have no permission to read it.");
@@ -296,6 +336,18 @@ void TestPhoto::opensOrRefuses() {
     const QString path = folder.filePath(name);
     if (kind == Kind::Folder)
         QVERIFY(QDir(folder.path()).mkdir(name));
+    if (kind == Kind::Pipe || kind == Kind::DeviceLink) {
+#ifdef Q_OS_UNIX
+        // A pipe nobody writes to would hold a reader up for ever; the device gives no end of
+        // zeros.
+        if (kind == Kind::Pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+#else
+        QSKIP("named pipes and devices are not files in folders here");
+#endif
+    }
     if (kind == Kind::File || kind == Kind::Unreadable) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -312,8 +364,10 @@ void TestPhoto::opensOrRefuses() {
     const Result<QImage> opened = load(path);
     QCOMPARE(opened.message, message);
     QCOMPARE(opened.value.has_value(), message.isEmpty());
-    if (opened)
+    if (opened) {
         QCOMPARE(opened.value->isNull(), false);
+        QVERIFY(opened.value->depth() <= 32); // deeper pictures are brought to 8 bits a channel
+    }
 
     // The file is only read, and nothing is left beside it.
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);

@@ -27,7 +27,10 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -195,7 +198,7 @@ public:
         screens_.reset();
         // Every window gone, as the program ends: what the heap still holds is the
         // application's own and its caches'.
-        QThreadPool::globalInstance()->waitForDone();
+        fixture::waitForWorkers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         report_.heapAtCloseKib = fixture::heapInUse() / 1024;
         report_.next = index_;
@@ -226,7 +229,9 @@ private:
     QString fileIn(const QString& name) const { return folder_ + QLatin1Char('/') + name; }
 
     // The files a user may drop: the photograph, and one of each kind the window must refuse
-    // (not a picture, empty, cut short, a header far too large, one pixel, gone).
+    // (not a picture, empty, cut short, a header far too large, one pixel, gone, a camera's JPEG
+    // cut short with its thumbnail whole, a GIF claiming far more than it holds, a decompression
+    // bomb of 16 bits a channel, a named pipe, a device).
     void writeFiles() {
         const QString good = fileIn(QStringLiteral("photo.png"));
         photo::photograph({.bands = 70, .blur = 1.0, .noise = 0.02}).save(good);
@@ -235,16 +240,25 @@ private:
         QImage dot(1, 1, QImage::Format_RGB32);
         dot.fill(Qt::white);
         dot.save(fileIn(QStringLiteral("dot.png")));
+        const QByteArray camera = photo::cameraJpeg(photo::photograph({.bands = 70}));
         const std::pair<const char*, QByteArray> bad[] = {
             {"notes.png", QByteArray("readings of Tuesday night\n")},
             {"empty.jpg", QByteArray()},
             {"cut.png", png.left(png.size() / 2)},
-            {"bomb.png", photo::pngClaiming(30000, 30000)}};
+            {"bomb.png", photo::pngClaiming(30000, 30000)},
+            {"half.jpg", camera.left(camera.size() / 2)},
+            {"frame.gif", photo::gifClaiming(8000, 8000)},
+            {"deep.png", photo::pngDeepBlack(8192, 8192)}};
         for (const auto& [name, bytes] : bad) {
             QFile file(fileIn(QLatin1String(name)));
             if (file.open(QIODevice::WriteOnly))
                 file.write(bytes);
         }
+#ifdef Q_OS_UNIX
+        // A named pipe nobody writes to, and a picture's name for a device of endless zeros.
+        ::mkfifo(QFile::encodeName(fileIn(QStringLiteral("pipe.jpg"))).constData(), 0600);
+        QFile::link(QStringLiteral("/dev/zero"), fileIn(QStringLiteral("zero.png")));
+#endif
     }
 
     // A file dropped on the window as a file manager drops one. Dropped on the check window, it
@@ -280,7 +294,7 @@ private:
         // The user watches until the window has opened it or said why not.
         for (int round = 0; round < 1000 && check && check->photograph().workflow().opening();
              ++round) {
-            QThreadPool::globalInstance()->waitForDone(10);
+            fixture::waitForWorkers(10);
             QCoreApplication::processEvents();
         }
         if (!check || check->photograph().workflow().opening())
@@ -568,7 +582,9 @@ private:
             static const QStringList files{QStringLiteral("photo.png"), QStringLiteral("notes.png"),
                                            QStringLiteral("empty.jpg"), QStringLiteral("cut.png"),
                                            QStringLiteral("bomb.png"),  QStringLiteral("dot.png"),
-                                           QStringLiteral("gone.png")};
+                                           QStringLiteral("gone.png"),  QStringLiteral("half.jpg"),
+                                           QStringLiteral("frame.gif"), QStringLiteral("deep.png"),
+                                           QStringLiteral("pipe.jpg"),  QStringLiteral("zero.png")};
             // Mostly on the check window, where it is up, which takes them; else on any window.
             const QList<QWidget*> windows = reachable();
             if (windows.isEmpty())
@@ -581,7 +597,7 @@ private:
             return;
         }
         case Kind::Wait:
-            QThreadPool::globalInstance()->waitForDone();
+            fixture::waitForWorkers();
             for (int round = 0; round < 3; ++round)
                 QCoreApplication::processEvents();
             return;
