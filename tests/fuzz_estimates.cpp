@@ -233,8 +233,11 @@ void checkFormsAgree() {
         check(std::count_if(std::begin(kRules), std::end(kRules),
                             [&](const Rules& rules) { return &rules.estimate == estimate; }) == 1,
               "an estimate without rules of its own here", estimate->name);
-    for (const Rules& rules : kRules)
+    for (const Rules& rules : kRules) {
+        check(std::count(core::estimates().begin(), core::estimates().end(), &rules.estimate) == 1,
+              "rules of an estimate the program does not offer", rules.estimate.name);
         agree(rules.estimate.form, rules.cells, rules.items, rules.estimate.name);
+    }
     check(core::kTurnedEdge.form.choices[1].items[kCloserAtEdge].caption == "Closer at edge",
           "closer at edge is the direction's item 0", core::kTurnedEdge.name);
     check(core::kSphericalAberration.form.choices[0].items[kCloserAtEdge].caption ==

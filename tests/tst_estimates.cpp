@@ -45,6 +45,7 @@ private slots:
     void changedEssentialDataCountsAtOnce();
     void commaLocale();
     void warningClosesWithOk();
+    void everyEstimateHasItsScreen();
 };
 
 void EstimatesTest::calculate_data() {
@@ -324,6 +325,25 @@ void EstimatesTest::warningClosesWithOk() {
     QTest::mouseClick(fixture::warning()->Label2, Qt::LeftButton);
     QVERIFY(!fixture::warning()->isVisible());
     QVERIFY(form->isVisible());
+}
+
+void EstimatesTest::everyEstimateHasItsScreen() {
+    // The screens' list and the core's hold the same estimates in the same order, each screen
+    // the one its spec names, built from its table and calculating its own estimate.
+    const auto specs = estimate::estimates();
+    const auto rules = core::estimates();
+    QCOMPARE(specs.size(), rules.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const estimate::EstimateSpec& spec = *specs[i];
+        QCOMPARE(&spec.estimate(), rules[i]);
+        const EstimateScreen screen = screenOf(&spec);
+        QVERIFY2(screen.form, spec.screen.name);
+        QCOMPARE(&screen.form->spec(), &spec);
+        QCOMPARE(&screen.form->data(), &spec.screen);
+        QVERIFY(screen.calculate && screen.result && screen.cells);
+        QCOMPARE(screen.choices.size(), qsizetype(spec.estimate().form.choices.size()));
+        QCOMPARE(screen.cells->rowCount(), int(spec.estimate().form.cells.size()));
+    }
 }
 
 QTEST_MAIN(EstimatesTest)
