@@ -13,15 +13,21 @@ double crossingFirstOrder(const Surface& surface, double offset, double x, doubl
 }
 
 double crossingExact(const Surface& surface, double offset, double x, double y) {
-    const double plane = surface.radiusOfCurvature() + offset;
+    return crossingExact(surface, offset, offset, x, y);
+}
+
+double crossingExact(const Surface& surface, double sourceOffset, double gratingOffset, double x,
+                     double y) {
+    const double source = surface.radiusOfCurvature() + sourceOffset;
+    const double plane = surface.radiusOfCurvature() + gratingOffset;
     double z;
     Slope slope;
     surface.sagAndSlope(x, y, z, slope);
 
-    // The incoming ray from the source on the axis in the grating plane to the mirror point,
-    // reflected about the normal (-dz/dx, -dy/dx, 1). Neither needs normalising: only the
+    // The incoming ray from the source on the axis to the mirror point, reflected about the
+    // normal (-dz/dx, -dy/dx, 1), to the grating plane. Neither needs normalising: only the
     // reflected ray's direction counts, and the normal's length is divided out once.
-    const double ix = x, iy = y, iz = z - plane;
+    const double ix = x, iy = y, iz = z - source;
     const double nx = -slope.dx, ny = -slope.dy;
     const double across = 2.0 * (ix * nx + iy * ny + iz) / (nx * nx + ny * ny + 1.0);
     const double vx = ix - across * nx;

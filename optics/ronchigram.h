@@ -16,6 +16,10 @@ namespace optics {
 // centre of curvature, offset > 0 outside.
 double crossingFirstOrder(const Surface& surface, double offset, double x, double y);
 double crossingExact(const Surface& surface, double offset, double x, double y);
+// The same with the source at `sourceOffset` from the centre of curvature and the grating at
+// `gratingOffset`: a fixed source stays at the centre of curvature (0) while the grating moves.
+double crossingExact(const Surface& surface, double sourceOffset, double gratingOffset, double x,
+                     double y);
 
 // Line pairs across the diameter of a sphere: N = 2|d| D / (p R).
 double linePairsAcross(double diameter, double radius, double period, double offset);

@@ -167,6 +167,33 @@ private:
     double a_, edge_;
 };
 
+class EvenPolynomial : public RoundError {
+public:
+    EvenPolynomial(double a, std::vector<double> terms)
+        : RoundError(0.0, 0.0), a_(a), terms_(std::move(terms)) {}
+
+protected:
+    // Horner's rule in rho², times rho⁴; the slope from the same sums.
+    double profile(double r) const override {
+        const double q = (r / a_) * (r / a_);
+        double sum = 0.0;
+        for (auto term = terms_.rbegin(); term != terms_.rend(); ++term)
+            sum = sum * q + *term;
+        return sum * q * q;
+    }
+    double profileSlope(double r) const override {
+        const double rho = r / a_, q = rho * rho;
+        double sum = 0.0;
+        for (std::size_t i = terms_.size(); i-- > 0;)
+            sum = sum * q + double(4 + 2 * i) * terms_[i];
+        return sum * q * rho / a_;
+    }
+
+private:
+    double a_;
+    std::vector<double> terms_;
+};
+
 } // namespace
 
 Surface::Surface(double diameter, double radiusOfCurvature, double conic)
@@ -271,6 +298,10 @@ std::shared_ptr<const HeightError> roundHill(double a, double width, double heig
 
 std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight) {
     return std::make_shared<Quartic>(a, edgeHeight);
+}
+
+std::shared_ptr<const HeightError> evenPolynomial(double a, std::vector<double> terms) {
+    return std::make_shared<EvenPolynomial>(a, std::move(terms));
 }
 
 } // namespace optics

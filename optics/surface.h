@@ -95,4 +95,7 @@ std::shared_ptr<const HeightError> roundHill(double a, double width, double heig
 // Overall spherical aberration: w = edgeHeight * (r / a)^4.
 std::shared_ptr<const HeightError> sphericalAberration(double a, double edgeHeight);
 
+// A round error in even powers from the fourth: w = sum of terms[i] * (r / a)^(4 + 2 i).
+std::shared_ptr<const HeightError> evenPolynomial(double a, std::vector<double> terms);
+
 } // namespace optics

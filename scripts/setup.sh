@@ -58,4 +58,4 @@ build_project() {
 
 # What building and testing need; fonts-liberation2 stands in for the screens' font, and
 # qt6-image-formats-plugins reads TIFF and WebP photographs.
-build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-image-formats-plugins)
+build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-image-formats-plugins libeigen3-dev)

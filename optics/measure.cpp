@@ -1,0 +1,468 @@
+#include "optics/measure.h"
+
+#include "optics/ronchigram.h"
+#include "optics/surface.h"
+
+#include <Eigen/Dense>
+#include <unsupported/Eigen/LevenbergMarquardt>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace optics {
+
+namespace {
+
+// The departure's terms: r⁴ to r¹⁶.
+constexpr int kTerms = 7;
+// The parameters before the terms: offset, phase, turn, centre x and y. The disc's scale is not
+// among them: for a surface of revolution a larger disc reads as a steeper profile and a nearer
+// grating, so only the photograph's rim tells it.
+constexpr int kGeometry = 5;
+// Fewer samples than this, or samples reaching less of the radius, fix no profile.
+constexpr std::size_t kLeastSamples = 200;
+constexpr double kLeastReach = 0.5;
+// The disc is cut into this many sectors for the spread of fits leaving one out.
+constexpr int kSectors = 12;
+// A 90% interval: 1.645 standard deviations either way.
+constexpr double kInterval = 1.6449;
+// The profile is summarised over this many rings of equal width.
+constexpr int kRings = 200;
+// The zonal table's zones: the middles of this many zones of equal area.
+constexpr int kZones = 5;
+
+double sagOf(double r, double radius, double conic) {
+    return r * r / (radius * (1.0 + std::sqrt(1.0 - (1.0 + conic) * r * r / (radius * radius))));
+}
+
+// The model: the fringe each sample shows for the parameters p (see SurfaceFit::covariance).
+class Model {
+public:
+    Model(const TestSetup& setup, const std::vector<PhaseSample>& samples, double sign)
+        : setup_(setup), samples_(samples), sign_(sign) {}
+
+    std::vector<double> termsOf(const Eigen::VectorXd& p) const {
+        std::vector<double> terms(kTerms);
+        for (int i = 0; i < kTerms; ++i)
+            terms[i] = p[kGeometry + i] * setup_.wavelength;
+        return terms;
+    }
+
+    void fringes(const Eigen::VectorXd& p, Eigen::VectorXd& out) const {
+        const double a = setup_.diameter / 2.0;
+        Surface surface(setup_.diameter, setup_.radius);
+        surface.add(evenPolynomial(a, termsOf(p)));
+        const double offset = p[0], phase = p[1], c = std::cos(p[2]), s = std::sin(p[2]);
+        const double source = setup_.movingSource ? offset : 0.0;
+        const double scale = a;
+        out.resize(Eigen::Index(samples_.size()));
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            const double dx = samples_[i].x - p[3], dy = samples_[i].y - p[4];
+            const double x = scale * (c * dx - s * dy), y = scale * (s * dx + c * dy);
+            out[Eigen::Index(i)] =
+                sign_ * crossingExact(surface, source, offset, x, y) / setup_.period + phase;
+        }
+    }
+
+    const std::vector<PhaseSample>& samples() const { return samples_; }
+
+private:
+    const TestSetup& setup_;
+    const std::vector<PhaseSample>& samples_;
+    double sign_;
+};
+
+// The residuals for Eigen's Levenberg-Marquardt, their Jacobian by central differences with a
+// step fitted to each parameter's scale.
+struct Residuals : Eigen::DenseFunctor<double> {
+    Residuals(const Model& model, int values)
+        : Eigen::DenseFunctor<double>(kGeometry + kTerms, values), model_(model) {}
+
+    int operator()(const Eigen::VectorXd& p, Eigen::VectorXd& residual) const {
+        model_.fringes(p, residual);
+        for (Eigen::Index i = 0; i < residual.size(); ++i)
+            residual[i] -= model_.samples()[std::size_t(i)].fringe;
+        return 0;
+    }
+
+    int df(const Eigen::VectorXd& p, Eigen::MatrixXd& jacobian) const {
+        static constexpr double kSteps[kGeometry] = {1e-3, 1e-3, 1e-5, 1e-5, 1e-5};
+        jacobian.resize(values(), inputs());
+        Eigen::VectorXd up, down;
+        for (int j = 0; j < inputs(); ++j) {
+            const double h = j < kGeometry ? kSteps[j] : 1e-3; // terms in waves
+            Eigen::VectorXd q = p;
+            q[j] = p[j] + h;
+            model_.fringes(q, up);
+            q[j] = p[j] - h;
+            model_.fringes(q, down);
+            jacobian.col(j) = (up - down) / (2.0 * h);
+        }
+        return 0;
+    }
+
+    const Model& model_;
+};
+
+// A first guess from the first-order formula, linear in its unknowns: the fringe is
+// phase + sign (-(k d / R) x - 2 R dw/dx) / p, k = 2 for a moving source and 1 for a fixed one,
+// and dw/dx = sum of c_i (4 + 2 i) rho^(2 + 2 i) x / a² for the departure's terms.
+std::optional<Eigen::VectorXd> firstGuess(const TestSetup& setup,
+                                          const std::vector<PhaseSample>& samples, double& sign) {
+    const double a = setup.diameter / 2.0, R = setup.radius, p = setup.period;
+    const double k = setup.movingSource ? 2.0 : 1.0;
+    Eigen::MatrixXd design(Eigen::Index(samples.size()), 2 + kTerms);
+    Eigen::VectorXd fringe(Eigen::Index(samples.size()));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = samples[i].x, q = x * x + samples[i].y * samples[i].y;
+        const auto row = Eigen::Index(i);
+        design(row, 0) = 1.0;
+        design(row, 1) = x;
+        double power = q;
+        for (int t = 0; t < kTerms; ++t, power *= q)
+            design(row, 2 + t) = power * x;
+        fringe[row] = samples[i].fringe;
+    }
+    const Eigen::VectorXd b = design.colPivHouseholderQr().solve(fringe);
+    if (!b.allFinite() || b[1] == 0.0)
+        return std::nullopt;
+    // The linear term is sign * (-k d / R) a / p: inside (d < 0) it has the sign's sign.
+    const bool inside = setup.offset ? *setup.offset < 0.0 : setup.inside;
+    sign = (b[1] > 0.0) == inside ? 1.0 : -1.0;
+    Eigen::VectorXd guess = Eigen::VectorXd::Zero(kGeometry + kTerms);
+    guess[0] = -sign * b[1] * R * p / (k * a);
+    guess[1] = b[0];
+    for (int t = 0; t < kTerms; ++t)
+        guess[kGeometry + t] =
+            -sign * b[2 + t] * p * a / (2.0 * R * (4.0 + 2.0 * t)) / setup.wavelength;
+    return guess;
+}
+
+SurfaceFit fitFrom(const Model& model, const TestSetup& setup, Eigen::VectorXd p, double sign) {
+    Residuals residuals(model, int(model.samples().size()));
+    Eigen::LevenbergMarquardt<Residuals> solver(residuals);
+    solver.setMaxfev(60);
+    solver.setXtol(1e-10);
+    solver.setFtol(1e-12);
+    solver.minimize(p);
+
+    SurfaceFit fit;
+    fit.terms = model.termsOf(p);
+    fit.offset = p[0];
+    fit.sign = sign;
+    fit.phase = p[1];
+    fit.turn = p[2];
+    fit.centreX = p[3];
+    fit.centreY = p[4];
+    Eigen::VectorXd residual;
+    residuals(p, residual);
+    const double n = double(residual.size()), dof = std::max(1.0, n - double(p.size()));
+    fit.residual = std::sqrt(residual.squaredNorm() / n);
+    Eigen::MatrixXd jacobian;
+    residuals.df(p, jacobian);
+    const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
+    fit.covariance =
+        normal.completeOrthogonalDecomposition().pseudoInverse() * (residual.squaredNorm() / dof);
+    double reach = 0.0;
+    for (const PhaseSample& s : model.samples())
+        reach = std::max(reach, std::hypot(s.x - p[3], s.y - p[4]));
+    fit.reach = std::min(1.0, reach);
+    (void)setup;
+    return fit;
+}
+
+// The parameters of a fit, in the covariance's order.
+Eigen::VectorXd parametersOf(const SurfaceFit& fit, const TestSetup& setup) {
+    Eigen::VectorXd p(kGeometry + kTerms);
+    p << fit.offset, fit.phase, fit.turn, fit.centreX, fit.centreY, Eigen::VectorXd::Zero(kTerms);
+    for (int i = 0; i < kTerms; ++i)
+        p[kGeometry + i] = fit.terms[std::size_t(i)] / setup.wavelength;
+    return p;
+}
+
+// The annulus the numbers are taken over, as shares of the radius.
+struct Annulus {
+    double inner = 0.0, outer = 1.0;
+};
+
+// Least squares of `values` at the rings' middles, area-weighted, on the given functions of rho.
+template <int N>
+Eigen::Matrix<double, N, 1> ringFit(const Annulus& annulus, const std::vector<double>& values,
+                                    const std::array<double (*)(double), N>& functions,
+                                    std::vector<double>& left) {
+    Eigen::Matrix<double, N, N> normal = Eigen::Matrix<double, N, N>::Zero();
+    Eigen::Matrix<double, N, 1> right = Eigen::Matrix<double, N, 1>::Zero();
+    const double width = (annulus.outer - annulus.inner) / kRings;
+    for (int k = 0; k < kRings; ++k) {
+        const double rho = annulus.inner + (k + 0.5) * width;
+        Eigen::Matrix<double, N, 1> f;
+        for (int j = 0; j < N; ++j)
+            f[j] = functions[std::size_t(j)](rho);
+        normal += rho * f * f.transpose();
+        right += rho * f * values[std::size_t(k)];
+    }
+    const Eigen::Matrix<double, N, 1> c = normal.ldlt().solve(right);
+    left.resize(kRings);
+    for (int k = 0; k < kRings; ++k) {
+        const double rho = annulus.inner + (k + 0.5) * width;
+        double v = values[std::size_t(k)];
+        for (int j = 0; j < N; ++j)
+            v -= c[j] * functions[std::size_t(j)](rho);
+        left[std::size_t(k)] = v;
+    }
+    return c;
+}
+
+double one(double) {
+    return 1.0;
+}
+double square(double rho) {
+    return rho * rho;
+}
+
+// The numbers of one fit.
+struct Numbers {
+    double conic = 0.0, pv = 0.0, rms = 0.0;
+    std::vector<Zone> zones;
+};
+
+// Where the reflected ray from the zone at r crosses the axis, beyond the vertex's centre of
+// curvature: with the source moving with the knife, the normal's crossing; with the source fixed
+// at the centre of curvature, where the ray from there comes back to the axis.
+double zoneReading(double r, double z, double slope, double radius, bool moving) {
+    if (r == 0.0 || slope == 0.0)
+        return 0.0;
+    const double normal = z + r / slope; // where the normal meets the axis
+    if (moving)
+        return normal - radius;
+    // The ray from (0, R) to (r, z), reflected about the normal (-slope, 1), back to the axis.
+    const double ix = r, iz = z - radius;
+    const double nx = -slope, nz = 1.0;
+    const double across = 2.0 * (ix * nx + iz * nz) / (nx * nx + nz * nz);
+    const double vx = ix - across * nx, vz = iz - across * nz;
+    return z + (-r / vx) * vz - radius;
+}
+
+Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& annulus) {
+    const double a = setup.diameter / 2.0, R = setup.radius;
+    const double width = (annulus.outer - annulus.inner) / kRings;
+    std::vector<double> error(kRings), departure(kRings), left;
+    for (int k = 0; k < kRings; ++k) {
+        const double rho = annulus.inner + (k + 0.5) * width, r = rho * a;
+        departure[std::size_t(k)] = fit.departure(rho);
+        const double target = sagOf(r, R, setup.targetConic) - sagOf(r, R, 0.0);
+        // Wavefront: twice the surface's error, in waves of the reporting wavelength.
+        error[std::size_t(k)] = 2.0 * (departure[std::size_t(k)] - target) / setup.reportWavelength;
+    }
+    Numbers numbers;
+    ringFit<2>(annulus, error, {one, square}, left);
+    const auto [low, high] = std::minmax_element(left.begin(), left.end());
+    numbers.pv = *high - *low;
+    double sum = 0.0, area = 0.0;
+    for (int k = 0; k < kRings; ++k) {
+        const double rho = annulus.inner + (k + 0.5) * width;
+        sum += rho * left[std::size_t(k)] * left[std::size_t(k)];
+        area += rho;
+    }
+    numbers.rms = std::sqrt(sum / area);
+
+    // The conic whose departure from the sphere follows the profile's best, piston and focus free:
+    // Gauss-Newton on the conic, the two linear terms solved with it.
+    double K = setup.targetConic;
+    for (int iteration = 0; iteration < 8; ++iteration) {
+        const double h = 1e-4;
+        std::vector<double> rest(kRings);
+        Eigen::Matrix3d normal = Eigen::Matrix3d::Zero();
+        Eigen::Vector3d right = Eigen::Vector3d::Zero();
+        for (int k = 0; k < kRings; ++k) {
+            const double rho = annulus.inner + (k + 0.5) * width, r = rho * a;
+            const double model = sagOf(r, R, K) - sagOf(r, R, 0.0);
+            const double dK = (sagOf(r, R, K + h) - sagOf(r, R, K - h)) / (2.0 * h);
+            const Eigen::Vector3d f(1.0, rho * rho, dK);
+            normal += rho * f * f.transpose();
+            right += rho * f * (departure[std::size_t(k)] - model);
+        }
+        const double step = normal.ldlt().solve(right)[2];
+        K += step;
+        if (std::abs(step) < 1e-9)
+            break;
+    }
+    numbers.conic = K;
+
+    for (int zone = 0; zone < kZones; ++zone) {
+        // The middle, by area, of the zone between equal-area bounds.
+        const double inner2 = annulus.inner * annulus.inner, outer2 = annulus.outer * annulus.outer;
+        const double rho = std::sqrt(inner2 + (zone + 0.5) / kZones * (outer2 - inner2)),
+                     r = rho * a;
+        const double d = 1e-6;
+        const double z = sagOf(r, R, 0.0) + fit.departure(rho);
+        const double slope = (sagOf(r + d, R, 0.0) + fit.departure((r + d) / a) -
+                              sagOf(r - d, R, 0.0) - fit.departure((r - d) / a)) /
+                             (2.0 * d);
+        const double targetSlope =
+            (sagOf(r + d, R, setup.targetConic) - sagOf(r - d, R, setup.targetConic)) / (2.0 * d);
+        numbers.zones.push_back(
+            {r, zoneReading(r, z, slope, R, setup.movingSource),
+             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, setup.movingSource)});
+    }
+    // A tester's knife-edge readings are known but for where the scale's zero is, and a fitted
+    // profile but for its focus, which the grating's distance takes up: the readings are given
+    // from the zero that matches the target's best.
+    double shift = 0.0;
+    for (const Zone& zone : numbers.zones)
+        shift += (zone.target - zone.measured) / kZones;
+    for (Zone& zone : numbers.zones)
+        zone.measured += shift;
+    return numbers;
+}
+
+// The 90% interval of a number from its spread over the fits leaving out a sector (jackknife)
+// and from the fit's covariance, the wider of the two.
+Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma) {
+    double sigma = covarianceSigma;
+    if (leftOut.size() > 1) {
+        double mean = 0.0;
+        for (double v : leftOut)
+            mean += v;
+        mean /= double(leftOut.size());
+        double spread = 0.0;
+        for (double v : leftOut)
+            spread += (v - mean) * (v - mean);
+        const double g = double(leftOut.size());
+        sigma = std::max(sigma, std::sqrt((g - 1.0) / g * spread));
+    }
+    return {value, value - kInterval * sigma, value + kInterval * sigma};
+}
+
+// The standard deviation of a number of the fit from its covariance, by its gradient.
+template <typename Of>
+double covarianceSigma(const SurfaceFit& fit, const TestSetup& setup, Of of) {
+    const Eigen::VectorXd p = parametersOf(fit, setup);
+    Eigen::VectorXd gradient(p.size());
+    for (Eigen::Index j = kGeometry; j < p.size(); ++j) {
+        SurfaceFit moved = fit;
+        const double h = 1e-3;
+        moved.terms[std::size_t(j - kGeometry)] += h * setup.wavelength;
+        const double up = of(moved);
+        moved.terms[std::size_t(j - kGeometry)] -= 2.0 * h * setup.wavelength;
+        gradient[j] = (up - of(moved)) / (2.0 * h);
+    }
+    gradient.head(kGeometry).setZero(); // the geometry moves no number but through the terms
+    const double variance = gradient.dot(fit.covariance * gradient);
+    return variance > 0.0 ? std::sqrt(variance) : 0.0;
+}
+
+Annulus annulusOf(const MirrorReport& report, const TestSetup& setup) {
+    return {std::clamp(setup.obstruction / setup.diameter, 0.0, 0.9), report.measuredRadius};
+}
+
+} // namespace
+
+double SurfaceFit::departure(double rho) const {
+    const double q = rho * rho;
+    double sum = 0.0;
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term)
+        sum = sum * q + *term;
+    return sum * q * q;
+}
+
+std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
+                                     const std::vector<PhaseSample>& samples, std::string& why) {
+    if (samples.size() < kLeastSamples) {
+        why = "Too little of the disc could be read to measure the mirror.";
+        return std::nullopt;
+    }
+    double reach = 0.0;
+    for (const PhaseSample& s : samples)
+        reach = std::max(reach, std::hypot(s.x, s.y));
+    if (reach < kLeastReach) {
+        why = "The bands could be read only near the centre of the disc: too little of the "
+              "radius to measure the mirror.";
+        return std::nullopt;
+    }
+    double sign = 1.0;
+    const std::optional<Eigen::VectorXd> guess = firstGuess(setup, samples, sign);
+    if (!guess) {
+        why = "The bands read do not cross the disc: no grating distance fits them.";
+        return std::nullopt;
+    }
+    const Model model(setup, samples, sign);
+    SurfaceFit fit = fitFrom(model, setup, *guess, sign);
+    if (!std::isfinite(fit.residual) || !std::isfinite(fit.offset)) {
+        why = "No surface of revolution gives back the bands read.";
+        return std::nullopt;
+    }
+    return fit;
+}
+
+std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<PhaseSample>& samples,
+                                    std::string& why) {
+    const std::optional<SurfaceFit> fit = fitSurface(setup, samples, why);
+    if (!fit)
+        return std::nullopt;
+    MirrorReport result;
+    result.fit = *fit;
+    result.measuredRadius = fit->reach;
+    // The fits leaving out one sector each, started from the whole fit.
+    const Model whole(setup, samples, fit->sign);
+    for (int sector = 0; sector < kSectors; ++sector) {
+        std::vector<PhaseSample> kept;
+        for (const PhaseSample& s : samples) {
+            const double angle = std::atan2(s.y, s.x) + std::numbers::pi;
+            if (int(angle / (2.0 * std::numbers::pi) * kSectors) % kSectors != sector)
+                kept.push_back(s);
+        }
+        const Model model(setup, kept, fit->sign);
+        result.leftOut.push_back(fitFrom(model, setup, parametersOf(*fit, setup), fit->sign));
+    }
+    report(result, setup);
+    return result;
+}
+
+void report(MirrorReport& result, const TestSetup& setup) {
+    const Annulus annulus = annulusOf(result, setup);
+    const Numbers numbers = numbersOf(result.fit, setup, annulus);
+    std::vector<double> conics, pvs, rmss, strehls;
+    for (const SurfaceFit& fit : result.leftOut) {
+        const Numbers n = numbersOf(fit, setup, annulus);
+        conics.push_back(n.conic);
+        pvs.push_back(n.pv);
+        rmss.push_back(n.rms);
+        strehls.push_back(std::exp(-std::pow(2.0 * std::numbers::pi * n.rms, 2)));
+    }
+    const auto sigma = [&](auto of) { return covarianceSigma(result.fit, setup, of); };
+    result.conic =
+        interval(numbers.conic, conics,
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).conic; }));
+    result.pv =
+        interval(numbers.pv, pvs,
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).pv; }));
+    result.rms =
+        interval(numbers.rms, rmss,
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).rms; }));
+    result.strehl = {
+        std::exp(-std::pow(2.0 * std::numbers::pi * result.rms.value, 2)),
+        std::exp(-std::pow(2.0 * std::numbers::pi * std::max(0.0, result.rms.high), 2)),
+        std::exp(-std::pow(2.0 * std::numbers::pi * std::max(0.0, result.rms.low), 2))};
+    if (setup.targetConic != 0.0)
+        result.correction = {
+            100.0 * result.conic.value / setup.targetConic,
+            100.0 * std::min(result.conic.low, result.conic.high) / setup.targetConic,
+            100.0 * std::max(result.conic.low, result.conic.high) / setup.targetConic};
+    else
+        result.correction = {NAN, NAN, NAN};
+    if (result.correction.low > result.correction.high)
+        std::swap(result.correction.low, result.correction.high);
+    result.zones = numbers.zones;
+    result.warnings.clear();
+    if (result.rms.value > 0.2)
+        result.warnings.push_back("The Strehl ratio is Marechal's approximation, fair only below "
+                                  "0.2 wave RMS: this mirror's error is larger.");
+    if (result.measuredRadius < 0.9)
+        result.warnings.push_back("Only part of the radius could be measured: the numbers hold "
+                                  "for the zone measured, not for the edge.");
+}
+
+} // namespace optics

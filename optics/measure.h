@@ -1,0 +1,112 @@
+#pragma once
+
+#include <Eigen/Core>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The mirror measured from the band phase of a photograph of its Ronchigram: the surface of
+// revolution whose exactly traced bands give back the phase read, and the numbers testers use.
+//
+// One photograph gives the slope across the grating's lines at each point it shows; for a surface
+// of revolution that is the radial slope, and so the profile. The profile is the vertex sphere
+// plus a departure in even powers of the radius from the fourth (to the sixteenth: enough to
+// follow a zone or a turned edge a few line pairs wide, few enough to stay determined by a
+// photograph's few hundred samples across), fitted by least squares together with what the
+// photograph leaves unknown: the grating's distance from the centre of curvature (which a focus
+// term of the profile cannot be told from, so the profile has none), the phase's constant, the
+// lines' tilt, and the disc's centre as the photograph's rim gave it.
+namespace optics {
+
+// The test as the tester set it up, in millimetres.
+struct TestSetup {
+    double diameter = 200.0;      // clear aperture
+    double radius = 2000.0;       // of curvature at the vertex
+    double period = 0.254;        // the grating's line pair
+    std::optional<double> offset; // of the grating from the centre of curvature; negative inside
+    bool inside = true;           // where the offset is not given
+    bool movingSource = true;     // the source moves with the grating; else fixed at the centre
+    double wavelength = 0.55e-3;  // of the test light
+    double reportWavelength = 0.55e-3;
+    double targetConic = -1.0;
+    double obstruction = 0.0; // diameter of a central obstruction or hole left out
+};
+
+// A point of the band phase read off a photograph: where it lies on the disc, in radii of the
+// disc as the photograph shows it, x across the grating's lines, and the grating crossing there
+// in periods, up to a sign and a constant.
+struct PhaseSample {
+    double x = 0.0;
+    double y = 0.0;
+    double fringe = 0.0;
+};
+
+// The surface and set-up whose traced bands give back the phase read.
+struct SurfaceFit {
+    // The departure from the vertex sphere, in millimetres of surface: terms[i] (r / a)^(4 + 2 i).
+    std::vector<double> terms;
+    double offset = 0.0;  // of the grating, as fitted
+    double sign = 1.0;    // of the phase read against the grating crossing
+    double phase = 0.0;   // its constant, periods
+    double turn = 0.0;    // of the lines against the photograph's, radians
+    double centreX = 0.0; // of the disc, in its radii
+    double centreY = 0.0;
+    double reach = 1.0;    // the share of the radius the samples reach
+    double residual = 0.0; // rms, periods
+    // Of the fitted parameters, in the order offset, phase, turn, centre x and y, terms (in waves
+    // of the test light).
+    Eigen::MatrixXd covariance;
+
+    // The departure at r = rho a, millimetres.
+    double departure(double rho) const;
+};
+
+// Fits the surface to the samples; none, and why in words, where the samples cannot fix it.
+std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
+                                     const std::vector<PhaseSample>& samples, std::string& why);
+
+// A number with its 90% interval.
+struct Measured {
+    double value = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// A zone as a Foucault tester reads it: where its centre of curvature lies beyond the centre's,
+// with the source as set up (moving with the knife: the zone's normal meets the axis there, a
+// paraboloid's r² / 2R further out; fixed at the centre of curvature: its light comes back to the
+// axis there, r² / R), measured and for the target, in millimetres. Like a tester's readings, the
+// measured ones are known but for a constant (the fitted profile's focus, which the grating's
+// distance takes up): they are given from the zero that matches the target's best.
+struct Zone {
+    double radius = 0.0; // of the zone's middle on the mirror
+    double measured = 0.0;
+    double target = 0.0;
+};
+
+// What the measurement reports. The wavefront error is twice the surface's departure from the
+// target, with piston and focus (the best focus, by least squares) removed, over the annulus the
+// samples reach, in waves of the reporting wavelength.
+struct MirrorReport {
+    Measured conic;      // of best fit to the profile, with piston and focus free
+    Measured correction; // the conic of best fit over the target's, per cent; NaN for a sphere
+    Measured pv;
+    Measured rms;
+    Measured strehl; // exp(-(2 pi rms)²), Marechal's approximation; fair below 0.2 wave rms
+    double measuredRadius = 0.0; // the share of the radius measured
+    std::vector<Zone> zones;
+    std::vector<std::string> warnings;
+    SurfaceFit fit;
+    std::vector<SurfaceFit> leftOut; // the fits leaving out one sector of the disc each
+};
+
+// Fits the samples and reports, the intervals from the fit's covariance and from the spread of
+// fits leaving out, one at a time, sectors of the disc; none, and why, where it cannot be fitted.
+std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<PhaseSample>& samples,
+                                    std::string& why);
+
+// The report's numbers for another target or reporting wavelength, from the same fits.
+void report(MirrorReport& report, const TestSetup& setup);
+
+} // namespace optics

@@ -1,0 +1,207 @@
+// The fit of a surface to band phase samples, on samples traced exactly from surfaces inside and
+// outside the fit's family (a zone or a turned edge no even polynomial follows exactly), seen
+// through a disc found a little off its true centre, scale and turn, with noise; and the numbers
+// testers use against what the true surface gives.
+#include "optics/measure.h"
+#include "optics/ronchigram.h"
+#include "optics/surface.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+
+using namespace optics;
+
+namespace {
+
+double sag(double r, double R, double K) {
+    return r * r / (R * (1.0 + std::sqrt(1.0 - (1.0 + K) * r * r / (R * R))));
+}
+
+// A mirror as made: its conic and height error.
+struct Mirror {
+    double conic = -1.0;
+    std::function<std::shared_ptr<const HeightError>(double a)> error;
+};
+
+// Samples over the disc as the photograph shows it: the disc found at (cx, cy) in its radii,
+// `scale` times its true size, turned by `turn`; the phase read with `noise` periods of noise,
+// within `reach` of the radius across the lines.
+std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror, double offset,
+                                   double noise, double reach = 0.95) {
+    const double a = setup.diameter / 2.0;
+    Surface surface(setup.diameter, setup.radius, mirror.conic);
+    if (mirror.error)
+        surface.add(mirror.error(a));
+    const double cx = 0.004, cy = -0.003, scale = 1.0, turn = 0.01;
+    std::mt19937 random(7);
+    std::normal_distribution<double> jitter(0.0, noise);
+    std::vector<PhaseSample> samples;
+    const int n = 60;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            // Where the point lies on the mirror, in radii, and where the photograph shows it.
+            const double x = (i + 0.5) * 2.0 / n - 1.0, y = (j + 0.5) * 2.0 / n - 1.0;
+            if (std::hypot(x, y) > 1.0 || std::abs(x) > reach * std::sqrt(1.0 - y * y))
+                continue;
+            const double source = setup.movingSource ? offset : 0.0;
+            const double fringe =
+                -crossingExact(surface, source, offset, a * x, a * y) / setup.period + 0.37;
+            const double c = std::cos(turn), s = std::sin(turn);
+            const double px = (c * x + s * y) / scale + cx, py = (-s * x + c * y) / scale + cy;
+            samples.push_back({px, py, fringe + jitter(random)});
+        }
+    return samples;
+}
+
+// The true wavefront error's RMS and P-V against the target, piston and focus removed, over the
+// annulus from the centre to `outer`.
+std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror, double outer) {
+    const double a = setup.diameter / 2.0, R = setup.radius;
+    Surface made(setup.diameter, R, mirror.conic);
+    if (mirror.error)
+        made.add(mirror.error(a));
+    const int rings = 400;
+    std::vector<double> rho(rings), w(rings);
+    double s[3][3] = {}, t[3] = {};
+    for (int k = 0; k < rings; ++k) {
+        rho[k] = (k + 0.5) / rings * outer;
+        const double r = rho[k] * a;
+        w[k] = 2.0 * (made.sag(r, 0.0) - sag(r, R, setup.targetConic)) / setup.reportWavelength;
+        const double f[2] = {1.0, rho[k] * rho[k]};
+        for (int p = 0; p < 2; ++p) {
+            for (int q = 0; q < 2; ++q)
+                s[p][q] += rho[k] * f[p] * f[q];
+            t[p] += rho[k] * f[p] * w[k];
+        }
+    }
+    const double det = s[0][0] * s[1][1] - s[0][1] * s[1][0];
+    const double c0 = (t[0] * s[1][1] - t[1] * s[0][1]) / det;
+    const double c1 = (s[0][0] * t[1] - s[1][0] * t[0]) / det;
+    double lo = INFINITY, hi = -INFINITY, sum = 0.0, area = 0.0;
+    for (int k = 0; k < rings; ++k) {
+        const double v = w[k] - c0 - c1 * rho[k] * rho[k];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        sum += rho[k] * v * v;
+        area += rho[k];
+    }
+    return {std::sqrt(sum / area), hi - lo};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mirror)
+Q_DECLARE_METATYPE(TestSetup)
+
+class MeasureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void givesBackTheSurface_data();
+    void givesBackTheSurface();
+    void zonesAsFoucaultTestersReadThem_data();
+    void zonesAsFoucaultTestersReadThem();
+    void refuses();
+};
+
+void MeasureTest::givesBackTheSurface_data() {
+    QTest::addColumn<TestSetup>("setup");
+    QTest::addColumn<Mirror>("mirror");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("conic"); // of best fit, where the mirror has one; NaN where not
+    const TestSetup f5{.diameter = 200, .radius = 2000, .period = 0.254, .inside = true};
+    TestSetup fast = f5;
+    fast.diameter = 400;
+    fast.radius = 2080; // f/2.6
+    TestSetup fixed = f5;
+    fixed.movingSource = false;
+    QTest::newRow("a paraboloid, inside") << f5 << Mirror{-1.0, {}} << -6.0 << -1.0;
+    TestSetup outside = f5;
+    outside.inside = false;
+    QTest::newRow("80% corrected, outside") << outside << Mirror{-0.8, {}} << 8.0 << -0.8;
+    QTest::newRow("a fast paraboloid, f/2.6, inside") << fast << Mirror{-1.0, {}} << -5.0 << -1.0;
+    QTest::newRow("a sphere, fixed source") << fixed << Mirror{0.0, {}} << -5.0 << 0.0;
+    QTest::newRow("a turned edge on a paraboloid")
+        << f5 << Mirror{-1.0, [](double a) { return turnedEdge(a, 0.85, 80e-6, 2.0); }} << -6.0
+        << qQNaN();
+    QTest::newRow("a raised zone at 0.7 of the radius")
+        << f5 << Mirror{-1.0, [](double a) { return raisedZone(a, 0.7, 0.15, 60e-6); }} << -6.0
+        << qQNaN();
+}
+
+void MeasureTest::givesBackTheSurface() {
+    QFETCH(TestSetup, setup);
+    QFETCH(Mirror, mirror);
+    QFETCH(double, offset);
+    QFETCH(double, conic);
+    std::string why;
+    const auto report = measure(setup, samplesOf(setup, mirror, offset, 0.01), why);
+    QVERIFY2(report, why.c_str());
+    const auto [rms, pv] = trueError(setup, mirror, report->measuredRadius);
+    // The difference between the measured and the true wavefront is within the goals' bounds.
+    QVERIFY2(std::abs(report->rms.value - rms) <= std::max(0.01, 0.15 * rms),
+             qPrintable(QStringLiteral("rms %1 against %2").arg(report->rms.value).arg(rms)));
+    QVERIFY2(std::abs(report->pv.value - pv) <= std::max(0.05, 0.15 * pv),
+             qPrintable(QStringLiteral("pv %1 against %2").arg(report->pv.value).arg(pv)));
+    // The interval holds the truth, but for what the fit's terms cannot follow of a zone or an
+    // edge: a few thousandths of a wave.
+    QVERIFY(report->rms.low - 0.005 <= rms && rms <= report->rms.high + 0.005);
+    QVERIFY(report->strehl.value > 0.0 && report->strehl.value <= 1.0);
+    if (!std::isnan(conic)) {
+        QVERIFY2(std::abs(report->conic.value - conic) < 0.01,
+                 qPrintable(QString::number(report->conic.value)));
+        QVERIFY(report->conic.low <= conic + 0.01 && conic - 0.01 <= report->conic.high);
+    }
+    // The grating as it stood, which the bands' number fixes where no error of the mirror has a
+    // share of focus.
+    if (!mirror.error)
+        QVERIFY2(std::abs(report->fit.offset - offset) < 0.01 * std::abs(offset),
+                 qPrintable(QString::number(report->fit.offset)));
+}
+
+void MeasureTest::zonesAsFoucaultTestersReadThem_data() {
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<double>("share"); // of r² / R a paraboloid's zone lies beyond the centre's
+    // The knife and the source moving together meet the zone's normal, r² / (2 R) further out;
+    // a fixed source's light comes back from the zone to twice as far, r² / R.
+    QTest::newRow("moving source") << true << 0.5;
+    QTest::newRow("fixed source") << false << 1.0;
+}
+
+void MeasureTest::zonesAsFoucaultTestersReadThem() {
+    QFETCH(bool, moving);
+    QFETCH(double, share);
+    const TestSetup setup{.diameter = 200, .radius = 2000, .period = 0.254, .movingSource = moving};
+    std::string why;
+    const auto report = measure(setup, samplesOf(setup, Mirror{-1.0, {}}, -6.0, 0.005), why);
+    QVERIFY2(report, why.c_str());
+    QCOMPARE(report->zones.size(), std::size_t(5));
+    for (const Zone& zone : report->zones) {
+        const double expected = share * zone.radius * zone.radius / setup.radius;
+        QVERIFY2(std::abs(zone.target - expected) < 0.002 * expected + 1e-4,
+                 qPrintable(QStringLiteral("%1 against %2").arg(zone.target).arg(expected)));
+        QVERIFY2(std::abs(zone.measured - zone.target) < 0.02 * expected + 0.01,
+                 qPrintable(QStringLiteral("%1 against %2").arg(zone.measured).arg(zone.target)));
+    }
+}
+
+void MeasureTest::refuses() {
+    const TestSetup setup;
+    std::string why;
+    QVERIFY(!measure(setup, {}, why));
+    QVERIFY(!why.empty());
+    // Only the middle of the disc read.
+    std::vector<PhaseSample> middle;
+    for (const PhaseSample& s : samplesOf(setup, Mirror{-1.0, {}}, -6.0, 0.0))
+        if (std::hypot(s.x, s.y) < 0.3)
+            middle.push_back(s);
+    why.clear();
+    QVERIFY(!measure(setup, middle, why));
+    QVERIFY(why.find("radius") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(MeasureTest)
+#include "tst_measure.moc"
