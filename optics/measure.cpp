@@ -305,7 +305,8 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
             (sagOf(r + d, R, setup.targetConic) - sagOf(r - d, R, setup.targetConic)) / (2.0 * d);
         numbers.zones.push_back(
             {r, zoneReading(r, z, slope, R, setup.movingSource),
-             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, setup.movingSource)});
+             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, setup.movingSource),
+             zoneTolerance(r, setup.diameter, R, setup.reportWavelength, setup.movingSource)});
     }
     // A tester's knife-edge readings are known but for where the scale's zero is, and a fitted
     // profile but for its focus, which the grating's distance takes up: the readings are given
@@ -359,6 +360,12 @@ Annulus annulusOf(const MirrorReport& report, const TestSetup& setup) {
 }
 
 } // namespace
+
+double zoneTolerance(double r, double diameter, double radius, double wavelength,
+                     bool movingSource) {
+    const double airy = 1.22 * wavelength * (radius / 2.0) / diameter;
+    return (movingSource ? 1.0 : 2.0) * radius * airy / r;
+}
 
 double SurfaceFit::departure(double rho) const {
     const double q = rho * rho;

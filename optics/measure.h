@@ -2,6 +2,7 @@
 
 #include <Eigen/Core>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,7 +84,17 @@ struct Zone {
     double radius = 0.0; // of the zone's middle on the mirror
     double measured = 0.0;
     double target = 0.0;
+    // How far the reading may lie from the target's by Millies-Lacroix's criterion (Sky &
+    // Telescope, February 1976): the zone's rays at the focus within the Airy disc's radius
+    // rho = 1.22 lambda f / D, lambda the reporting wavelength: 2 R rho / r for a fixed source's
+    // readings, half that for a moving source's, which are half as large.
+    double tolerance = 0.0;
+    bool within() const { return std::abs(measured - target) <= tolerance; }
 };
+
+// Millies-Lacroix's tolerance on a zone's reading at radius r, as Zone::tolerance says.
+double zoneTolerance(double r, double diameter, double radius, double wavelength,
+                     bool movingSource);
 
 // What the measurement reports. The wavefront error is twice the surface's departure from the
 // target, with piston and focus (the best focus, by least squares) removed, over the annulus the

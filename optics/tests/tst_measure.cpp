@@ -104,6 +104,7 @@ private slots:
     void givesBackTheSurface();
     void zonesAsFoucaultTestersReadThem_data();
     void zonesAsFoucaultTestersReadThem();
+    void zoneTolerances();
     void refuses();
 };
 
@@ -185,7 +186,22 @@ void MeasureTest::zonesAsFoucaultTestersReadThem() {
                  qPrintable(QStringLiteral("%1 against %2").arg(zone.target).arg(expected)));
         QVERIFY2(std::abs(zone.measured - zone.target) < 0.02 * expected + 0.01,
                  qPrintable(QStringLiteral("%1 against %2").arg(zone.measured).arg(zone.target)));
+        QVERIFY(zone.within());
     }
+}
+
+void MeasureTest::zoneTolerances() {
+    // A worked example of Millies-Lacroix's criterion for a 10-inch mirror of 114.25 inches'
+    // radius of curvature in light of 0.00002165 inch, its readings those of a fixed source
+    // (r² / R): tolerances of 0.068954 inch at the zone of 0.5 inch, 0.022985 at 1.5, 0.0068954
+    // at the edge.
+    const double inch = 25.4, D = 10 * inch, R = 114.25 * inch, lambda = 0.00002165 * inch;
+    QCOMPARE(qRound64(zoneTolerance(0.5 * inch, D, R, lambda, false) / inch * 1e6), 68954);
+    QCOMPARE(qRound64(zoneTolerance(1.5 * inch, D, R, lambda, false) / inch * 1e6), 22985);
+    QCOMPARE(qRound64(zoneTolerance(5.0 * inch, D, R, lambda, false) / inch * 1e7), 68954);
+    // A moving source's readings are half as large, and so is what they may be off by.
+    QCOMPARE(zoneTolerance(2 * inch, D, R, lambda, true),
+             zoneTolerance(2 * inch, D, R, lambda, false) / 2);
 }
 
 void MeasureTest::refuses() {
