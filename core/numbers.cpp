@@ -12,10 +12,6 @@ namespace core {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The message quotes the text as typed, up to kQuotedWhole characters (UTF-8
 // sequences, as the cells hold). A longer text, which no one types, is quoted
 // by its first kQuotedStart characters and an ellipsis: laying out a box
@@ -24,23 +20,12 @@ bool isDigit(char c) {
 constexpr std::size_t kQuotedWhole = 200;
 constexpr std::size_t kQuotedStart = 60;
 
-std::string quoted(std::string_view text) {
-    std::size_t characters = 0;
-    std::size_t start = text.size(); // where character kQuotedStart + 1 begins
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            continue; // continues a character
-        if (characters == kQuotedStart)
-            start = i;
-        if (characters == kQuotedWhole)
-            return std::string(text.substr(0, start)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
-        ++characters;
-    }
-    return std::string(text);
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 [[noreturn]] void throwNotANumber(std::string_view text) {
-    throw PlatformError("'" + quoted(text) + "' is not a valid floating point value");
+    throw PlatformError("'" + quotable(text) + "' is not a valid floating point value");
 }
 
 // Splits a number that std::to_chars wrote ("1.5e+20", "0.55") into its
@@ -79,6 +64,21 @@ std::string withSeparator(std::string text, std::string_view decimalSeparator) {
 }
 
 } // namespace
+
+std::string quotable(std::string_view text) {
+    std::size_t characters = 0;
+    std::size_t start = text.size(); // where character kQuotedStart + 1 begins
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue; // continues a character
+        if (characters == kQuotedStart)
+            start = i;
+        if (characters == kQuotedWhole)
+            return std::string(text.substr(0, start)) + "\xE2\x80\xA6"; // U+2026, the ellipsis
+        ++characters;
+    }
+    return std::string(text);
+}
 
 double textToFloat(std::string_view text, std::string_view decimalSeparator) {
     std::size_t i = 0;

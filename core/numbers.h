@@ -17,6 +17,10 @@ namespace core {
 // first 60 and an ellipsis.
 double textToFloat(std::string_view text, std::string_view decimalSeparator);
 
+// An entry's text as a message quotes it: whole up to 200 characters, a longer one by its first
+// 60 and an ellipsis.
+std::string quotable(std::string_view text);
+
 // General format: at most `precision` significant digits, no trailing zeros,
 // scientific form ("1E15", "1E-5") only for very large or small values, the
 // exponent padded with zeros to `exponentDigits`. The text reads back through
