@@ -46,23 +46,23 @@ public:
     std::vector<double> termsOf(const Eigen::VectorXd& p) const {
         std::vector<double> terms(kTerms);
         for (int i = 0; i < kTerms; ++i)
-            terms[i] = p[kGeometry + i] * setup_.wavelength;
+            terms[i] = p[kGeometry + i] * setup_.testWavelength;
         return terms;
     }
 
     void fringes(const Eigen::VectorXd& p, Eigen::VectorXd& out) const {
         const double a = setup_.diameter / 2.0;
-        Surface surface(setup_.diameter, setup_.radius);
+        Surface surface(setup_.diameter, setup_.radiusOfCurvature);
         surface.add(evenPolynomial(a, termsOf(p)));
         const double offset = p[0], phase = p[1], c = std::cos(p[2]), s = std::sin(p[2]);
-        const double source = setup_.movingSource ? offset : 0.0;
+        const double source = setup_.source == core::Source::Moving ? offset : 0.0;
         const double scale = a;
         out.resize(Eigen::Index(samples_.size()));
         for (std::size_t i = 0; i < samples_.size(); ++i) {
             const double dx = samples_[i].x - p[3], dy = samples_[i].y - p[4];
             const double x = scale * (c * dx - s * dy), y = scale * (s * dx + c * dy);
             out[Eigen::Index(i)] =
-                sign_ * crossingExact(surface, source, offset, x, y) / setup_.period + phase;
+                sign_ * crossingExact(surface, source, offset, x, y) / setup_.gratingPeriod + phase;
         }
     }
 
@@ -111,8 +111,8 @@ struct Residuals : Eigen::DenseFunctor<double> {
 // and dw/dx = sum of c_i (4 + 2 i) rho^(2 + 2 i) x / a² for the departure's terms.
 std::optional<Eigen::VectorXd> firstGuess(const TestSetup& setup,
                                           const std::vector<PhaseSample>& samples, double& sign) {
-    const double a = setup.diameter / 2.0, R = setup.radius, p = setup.period;
-    const double k = setup.movingSource ? 2.0 : 1.0;
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature, p = setup.gratingPeriod;
+    const double k = setup.source == core::Source::Moving ? 2.0 : 1.0;
     Eigen::MatrixXd design(Eigen::Index(samples.size()), 2 + kTerms);
     Eigen::VectorXd fringe(Eigen::Index(samples.size()));
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -136,7 +136,7 @@ std::optional<Eigen::VectorXd> firstGuess(const TestSetup& setup,
     guess[1] = b[0];
     for (int t = 0; t < kTerms; ++t)
         guess[kGeometry + t] =
-            -sign * b[2 + t] * p * a / (2.0 * R * (4.0 + 2.0 * t)) / setup.wavelength;
+            -sign * b[2 + t] * p * a / (2.0 * R * (4.0 + 2.0 * t)) / setup.testWavelength;
     return guess;
 }
 
@@ -178,7 +178,7 @@ Eigen::VectorXd parametersOf(const SurfaceFit& fit, const TestSetup& setup) {
     Eigen::VectorXd p(kGeometry + kTerms);
     p << fit.offset, fit.phase, fit.turn, fit.centreX, fit.centreY, Eigen::VectorXd::Zero(kTerms);
     for (int i = 0; i < kTerms; ++i)
-        p[kGeometry + i] = fit.terms[std::size_t(i)] / setup.wavelength;
+        p[kGeometry + i] = fit.terms[std::size_t(i)] / setup.testWavelength;
     return p;
 }
 
@@ -246,7 +246,7 @@ double zoneReading(double r, double z, double slope, double radius, bool moving)
 }
 
 Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& annulus) {
-    const double a = setup.diameter / 2.0, R = setup.radius;
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
     const double width = (annulus.outer - annulus.inner) / kRings;
     std::vector<double> error(kRings), departure(kRings), left;
     for (int k = 0; k < kRings; ++k) {
@@ -291,6 +291,7 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
     }
     numbers.conic = K;
 
+    const bool moving = setup.source == core::Source::Moving;
     for (int zone = 0; zone < kZones; ++zone) {
         // The middle, by area, of the zone between equal-area bounds.
         const double inner2 = annulus.inner * annulus.inner, outer2 = annulus.outer * annulus.outer;
@@ -304,9 +305,9 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
         const double targetSlope =
             (sagOf(r + d, R, setup.targetConic) - sagOf(r - d, R, setup.targetConic)) / (2.0 * d);
         numbers.zones.push_back(
-            {r, zoneReading(r, z, slope, R, setup.movingSource),
-             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, setup.movingSource),
-             zoneTolerance(r, setup.diameter, R, setup.reportWavelength, setup.movingSource)});
+            {r, zoneReading(r, z, slope, R, moving),
+             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, moving),
+             zoneTolerance(r, setup.diameter, R, setup.reportWavelength, moving)});
     }
     // A tester's knife-edge readings are known but for where the scale's zero is, and a fitted
     // profile but for its focus, which the grating's distance takes up: the readings are given
@@ -345,9 +346,9 @@ double covarianceSigma(const SurfaceFit& fit, const TestSetup& setup, Of of) {
     for (Eigen::Index j = kGeometry; j < p.size(); ++j) {
         SurfaceFit moved = fit;
         const double h = 1e-3;
-        moved.terms[std::size_t(j - kGeometry)] += h * setup.wavelength;
+        moved.terms[std::size_t(j - kGeometry)] += h * setup.testWavelength;
         const double up = of(moved);
-        moved.terms[std::size_t(j - kGeometry)] -= 2.0 * h * setup.wavelength;
+        moved.terms[std::size_t(j - kGeometry)] -= 2.0 * h * setup.testWavelength;
         gradient[j] = (up - of(moved)) / (2.0 * h);
     }
     gradient.head(kGeometry).setZero(); // the geometry moves no number but through the terms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/measuresetup.h"
+
 #include <Eigen/Core>
 
 #include <cmath>
@@ -20,19 +22,8 @@
 // lines' tilt, and the disc's centre as the photograph's rim gave it.
 namespace optics {
 
-// The test as the tester set it up, in millimetres.
-struct TestSetup {
-    double diameter = 200.0;      // clear aperture
-    double radius = 2000.0;       // of curvature at the vertex
-    double period = 0.254;        // the grating's line pair
-    std::optional<double> offset; // of the grating from the centre of curvature; negative inside
-    bool inside = true;           // where the offset is not given
-    bool movingSource = true;     // the source moves with the grating; else fixed at the centre
-    double wavelength = 0.55e-3;  // of the test light
-    double reportWavelength = 0.55e-3;
-    double targetConic = -1.0;
-    double obstruction = 0.0; // diameter of a central obstruction or hole left out
-};
+// The test as the tester set it up (core/measuresetup.h), in millimetres.
+using TestSetup = core::MeasureSetup;
 
 // A point of the band phase read off a photograph: where it lies on the disc, in radii of the
 // disc as the photograph shows it, x across the grating's lines, and the grating crossing there

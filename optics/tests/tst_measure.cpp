@@ -33,7 +33,7 @@ struct Mirror {
 std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror, double offset,
                                    double noise, double reach = 0.95) {
     const double a = setup.diameter / 2.0;
-    Surface surface(setup.diameter, setup.radius, mirror.conic);
+    Surface surface(setup.diameter, setup.radiusOfCurvature, mirror.conic);
     if (mirror.error)
         surface.add(mirror.error(a));
     const double cx = 0.004, cy = -0.003, scale = 1.0, turn = 0.01;
@@ -47,9 +47,9 @@ std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror,
             const double x = (i + 0.5) * 2.0 / n - 1.0, y = (j + 0.5) * 2.0 / n - 1.0;
             if (std::hypot(x, y) > 1.0 || std::abs(x) > reach * std::sqrt(1.0 - y * y))
                 continue;
-            const double source = setup.movingSource ? offset : 0.0;
+            const double source = (setup.source == core::Source::Moving) ? offset : 0.0;
             const double fringe =
-                -crossingExact(surface, source, offset, a * x, a * y) / setup.period + 0.37;
+                -crossingExact(surface, source, offset, a * x, a * y) / setup.gratingPeriod + 0.37;
             const double c = std::cos(turn), s = std::sin(turn);
             const double px = (c * x + s * y) / scale + cx, py = (-s * x + c * y) / scale + cy;
             samples.push_back({px, py, fringe + jitter(random)});
@@ -60,7 +60,7 @@ std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror,
 // The true wavefront error's RMS and P-V against the target, piston and focus removed, over the
 // annulus from the centre to `outer`.
 std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror, double outer) {
-    const double a = setup.diameter / 2.0, R = setup.radius;
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
     Surface made(setup.diameter, R, mirror.conic);
     if (mirror.error)
         made.add(mirror.error(a));
@@ -113,12 +113,13 @@ void MeasureTest::givesBackTheSurface_data() {
     QTest::addColumn<Mirror>("mirror");
     QTest::addColumn<double>("offset");
     QTest::addColumn<double>("conic"); // of best fit, where the mirror has one; NaN where not
-    const TestSetup f5{.diameter = 200, .radius = 2000, .period = 0.254, .inside = true};
+    const TestSetup f5{
+        .diameter = 200, .radiusOfCurvature = 2000, .gratingPeriod = 0.254, .inside = true};
     TestSetup fast = f5;
     fast.diameter = 400;
-    fast.radius = 2080; // f/2.6
+    fast.radiusOfCurvature = 2080; // f/2.6
     TestSetup fixed = f5;
-    fixed.movingSource = false;
+    fixed.source = core::Source::Fixed;
     QTest::newRow("a paraboloid, inside") << f5 << Mirror{-1.0, {}} << -6.0 << -1.0;
     TestSetup outside = f5;
     outside.inside = false;
@@ -175,13 +176,16 @@ void MeasureTest::zonesAsFoucaultTestersReadThem_data() {
 void MeasureTest::zonesAsFoucaultTestersReadThem() {
     QFETCH(bool, moving);
     QFETCH(double, share);
-    const TestSetup setup{.diameter = 200, .radius = 2000, .period = 0.254, .movingSource = moving};
+    const TestSetup setup{.diameter = 200,
+                          .radiusOfCurvature = 2000,
+                          .gratingPeriod = 0.254,
+                          .source = moving ? core::Source::Moving : core::Source::Fixed};
     std::string why;
     const auto report = measure(setup, samplesOf(setup, Mirror{-1.0, {}}, -6.0, 0.005), why);
     QVERIFY2(report, why.c_str());
     QCOMPARE(report->zones.size(), std::size_t(5));
     for (const Zone& zone : report->zones) {
-        const double expected = share * zone.radius * zone.radius / setup.radius;
+        const double expected = share * zone.radius * zone.radius / setup.radiusOfCurvature;
         QVERIFY2(std::abs(zone.target - expected) < 0.002 * expected + 1e-4,
                  qPrintable(QStringLiteral("%1 against %2").arg(zone.target).arg(expected)));
         QVERIFY2(std::abs(zone.measured - zone.target) < 0.02 * expected + 0.01,
@@ -205,7 +209,7 @@ void MeasureTest::zoneTolerances() {
 }
 
 void MeasureTest::refuses() {
-    const TestSetup setup;
+    const TestSetup setup{.diameter = 200, .radiusOfCurvature = 2000, .gratingPeriod = 0.254};
     std::string why;
     QVERIFY(!measure(setup, {}, why));
     QVERIFY(!why.empty());
