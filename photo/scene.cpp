@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -16,8 +17,9 @@ namespace photo {
 namespace {
 
 constexpr double kPeriod = 0.254; // 100 line pairs per inch
-constexpr double kBright = 0.9;   // the brightest band, as a share of full brightness
-constexpr double kDark = 0.06;    // the dark bands: scattered light
+constexpr double kBright = kBrightBand;
+constexpr double kDark = kDarkBand; // scattered light
+constexpr double kOutside = -1.0;   // beyond the mirror: the room behind it
 
 // A Gaussian blur of standard deviation `sigma` pixels over the part `area` of a picture
 // `width` pixels across, along rows and then columns; beyond the part's border its nearest
@@ -72,7 +74,17 @@ QImage photograph(const Scene& scene) {
     // Two traced pixels to the photograph's pixel, up to a size that keeps large scenes quick.
     const int traced = std::clamp(int(std::ceil(2 * scene.diameter)), 8, 2400);
     const std::vector<optics::Tone> tones = optics::traceDisc(ronchigram, traced);
+    return photograph(scene, [&](double tx, double ty) {
+        optics::Tone tone = optics::Tone::Outside;
+        if (tx >= 0 && ty >= 0 && tx < 1 && ty < 1)
+            tone = tones[std::size_t(ty * traced) * traced + std::size_t(tx * traced)];
+        return tone == optics::Tone::Bright ? kBright
+               : tone == optics::Tone::Dark ? kDark
+                                            : kOutside;
+    });
+}
 
+QImage photograph(const Scene& scene, const std::function<double(double, double)>& picture) {
     const int width = scene.frame.width(), height = scene.frame.height();
     const double turn = (scene.bands - 90.0) * std::numbers::pi / 180.0;
     const double c = std::cos(turn), s = std::sin(turn);
@@ -95,19 +107,16 @@ QImage photograph(const Scene& scene) {
                     // Back into the traced picture, whose bands run along y.
                     const double tx = (vx * c + vy * s) / scene.diameter + 0.5;
                     const double ty = (-vx * s + vy * c) / scene.diameter + 0.5;
-                    optics::Tone tone = optics::Tone::Outside;
-                    if (tx >= 0 && ty >= 0 && tx < 1 && ty < 1)
-                        tone = tones[std::size_t(ty * traced) * traced + std::size_t(tx * traced)];
+                    const double level = picture(tx, ty);
                     // The light falls along a slant across the disc.
                     const double across =
                         std::clamp((0.8 * vx + 0.6 * vy) / radius, -1.0, 1.0) * 0.5 + 0.5;
                     const double light = 1.0 - scene.unevenness * across;
                     const double beyond = std::hypot(vx, vy) - radius - 1.5;
                     const bool bevel = scene.bevel > 0 && beyond >= 0 && beyond < scene.bevelWidth;
-                    sum += tone == optics::Tone::Bright ? kBright * light
-                           : tone == optics::Tone::Dark ? kDark * light
-                           : bevel                      ? background + scene.bevel
-                                                        : background;
+                    sum += level >= 0.0 ? level * light
+                           : bevel      ? background + scene.bevel
+                                        : background;
                 }
             values[std::size_t(y) * width + x] = float(sum / 4);
         }

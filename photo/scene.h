@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QSize>
 
+#include <functional>
+
 // A photograph of a Ronchigram as a camera held to the grating might take it, made from the
 // program's own model of the test: the traced disc of a mirror, placed off-centre in a larger
 // frame and turned, lit unevenly, blurred and noisy. For tests and benchmarks, where its known
@@ -35,6 +37,16 @@ struct Scene {
 optics::Ronchigram ronchigramOf(const Scene& scene);
 
 QImage photograph(const Scene& scene);
+
+// The same camera's photograph of another picture of the mirror: `picture` gives its brightness
+// (0 to 1 of full brightness, negative beyond the mirror) at a point of the disc's square, both
+// coordinates from 0 to 1, the bands running along the second (down the picture) before the scene
+// turns them. The scene's mirror, bands and line pairs are the picture's to draw.
+QImage photograph(const Scene& scene, const std::function<double(double, double)>& picture);
+
+// The levels the scene's photographs give bright and dark bands, as a share of full brightness.
+inline constexpr double kBrightBand = 0.9;
+inline constexpr double kDarkBand = 0.06;
 
 // A PNG file of a small picture whose header says it is width × height: whole and sound, with
 // far too few pixels for that size, as the header of a decompression bomb.
