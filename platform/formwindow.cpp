@@ -25,6 +25,16 @@ namespace {
 
 HelpKeys helpKeys;
 
+// The screens in the order they last had the keyboard, the latest last.
+std::vector<FormWindow*>& byActivation() {
+    static std::vector<FormWindow*> screens;
+    return screens;
+}
+
+void forget(FormWindow* screen) {
+    std::erase(byActivation(), screen);
+}
+
 // A tooltip that names the key doing what a click on the control does.
 QString keyTip(const ControlData& row) {
     const auto key = [](QKeyCombination keys) {
@@ -144,6 +154,10 @@ FormWindow::FormWindow(const ScreenData& data) : QWidget(nullptr), data_(data) {
     // window would create its native window now, at start-up, for nothing.
 }
 
+FormWindow::~FormWindow() {
+    forget(this);
+}
+
 void FormWindow::buildControls() {
     if (built_)
         return;
@@ -229,10 +243,17 @@ void FormWindow::showScreen() {
         fillWorkArea();
         show();
     } else if (traits().maximized) {
+        // Without a window manager the maximized state is only a wish, and the screen would
+        // stay at its designed size and place.
+        create();
+        if (!windowManagerRuns(this))
+            setGeometry(screen()->geometry());
         showMaximized();
     } else {
         show();
     }
+    // Without a window manager a window shown does not get the keyboard by itself.
+    activateWindow();
 }
 
 void FormWindow::fillWorkArea() {
@@ -266,9 +287,28 @@ void FormWindow::showEvent(QShowEvent* event) {
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         fillingWorkArea_ = false;
+        // Qt no longer counts the window active here, but the keyboard is still its own.
+        if (windowHandle() && QGuiApplication::focusWindow() == windowHandle()) {
+            forget(this);
+            const auto& screens = byActivation();
+            const auto behind = std::find_if(screens.rbegin(), screens.rend(), [](FormWindow* s) {
+                return s->isVisible() && !s->isMinimized();
+            });
+            if (behind != screens.rend())
+                (*behind)->activateWindow();
+        }
+    }
     QWidget::hideEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+        forget(this);
+        byActivation().push_back(this);
+    }
+    QWidget::changeEvent(event);
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
@@ -322,6 +362,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (traits().escapeCloses && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier &&
+        frameActions(traits()).close && !windowManagerRuns(this)) {
         close();
         return;
     }

@@ -21,11 +21,15 @@ class FormWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FormWindow(const ScreenData& data);
+    ~FormWindow() override;
 
     // Makes the screen visible, maximized when it is designed so, with the
-    // focus on the first control of its tab order. Showing a screen that is
-    // already visible changes nothing. A maximized screen whose frame does
-    // not resize fills the work area instead, at a fixed size.
+    // focus on the first control of its tab order, and gives it the keyboard:
+    // taken where no window manager runs, asked of it where one does. Showing
+    // a screen that is already visible changes nothing. A maximized screen
+    // whose frame does not resize fills the work area instead, at a fixed
+    // size; where no window manager maximizes a screen, it takes the screen's
+    // whole geometry itself.
     void showScreen();
 
     const FormTraits& traits() const { return data_.traits; }
@@ -47,11 +51,16 @@ protected:
 
     // F1 shows the help on the entry that has the focus, the one its "?"
     // shows, and elsewhere the help book; Shift+F1 the information book.
+    // Where no window manager runs, Alt+F4 is the frame's close command.
     void keyPressEvent(QKeyEvent* event) override;
     // Tells the window manager what the frame offers, each time the screen
     // is shown: its native window exists then and is not mapped yet.
     void showEvent(QShowEvent* event) override;
+    // A screen closed while it had the keyboard hands it to the screen that
+    // had it before and is still shown, as a window manager would; where none
+    // runs, nothing else would.
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
     // Builds `rows` on `parent` (the form itself or a page of it), wires their

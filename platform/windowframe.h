@@ -40,4 +40,12 @@ std::array<quint32, 5> motifHints(const FormTraits& traits);
 // does nothing elsewhere. The native window must exist.
 void tellWindowManager(QWidget* window, const FormTraits& traits);
 
+// Whether something frames, maximizes and closes the window's screens: on X11 a
+// window manager, which names itself on the root window
+// (_NET_SUPPORTING_WM_CHECK, on a window of its own that names itself too);
+// every other platform does so itself. Without one an X11 window is never
+// maximized, whatever it asks, and has no frame to close it by. The native
+// window must exist.
+bool windowManagerRuns(QWidget* window);
+
 } // namespace platform

@@ -1,13 +1,16 @@
 // What each screen's frame offers, as its border and title-bar icons give it,
 // and what the window manager is told: Qt's window flags, the Motif hints an
-// X11 window manager reads, a fixed size where the frame does not resize, and
-// a maximized screen with such a frame filling the work area. On the
-// offscreen platform the hints are checked as the program computes them; run
-// on an X server (tst_windowframe_x11, under Xvfb) they are also read back
-// from the server.
+// X11 window manager reads, a fixed size where the frame does not resize, a
+// maximized screen filling the work area, and the keyboard focus of a window
+// just opened or closed. On the offscreen platform the hints are checked as
+// the program computes them; run on an X server (tst_windowframe_x11, under
+// Xvfb, where no window manager runs) they are also read back from the
+// server, and the screens are maximized and focused by the program itself.
 #include "estimate/checkform.h"
 #include "estimatefixture.h"
+#include "help/checkhelp.h"
 #include "help/helpform.h"
+#include "help/helpscreens.h"
 #include "platform/windowframe.h"
 
 #include <QGuiApplication>
@@ -86,7 +89,39 @@ xcb_atom_t atomNamed(const char* name) {
 bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+// The window the X server sends the keys to.
+xcb_window_t serverFocus() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(
+        x11->connection(), xcb_get_input_focus(x11->connection()), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
 #endif
+
+// Waits until `window` has the keyboard focus, as Qt and, on X11, as the server see it.
+bool hasFocus(QWidget* window) {
+    if (!QTest::qWaitFor([window] {
+            return QGuiApplication::focusWindow() &&
+                   QGuiApplication::focusWindow() == window->windowHandle();
+        }))
+        return false;
+#if defined(KESTROVA_XCB)
+    if (onX11())
+        return QTest::qWaitFor([window] { return serverFocus() == xcb_window_t(window->winId()); });
+#endif
+    return true;
+}
+
+// Presses a key where the keyboard's keys go: to the window that has the focus, if any.
+bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus)
+        QTest::keyClick(focus, key, modifiers);
+    return focus;
+}
 
 } // namespace
 
@@ -95,8 +130,11 @@ class WindowFrameTest : public ScreenTest {
 private slots:
     void frameOffersWhatItsDesignGives_data();
     void frameOffersWhatItsDesignGives();
-    void fixedFrameFillsTheWorkArea_data();
-    void fixedFrameFillsTheWorkArea();
+    void maximizedScreenFillsTheWorkArea_data();
+    void maximizedScreenFillsTheWorkArea();
+    void openedWindowTakesTheFocus_data();
+    void openedWindowTakesTheFocus();
+    void altF4ClosesWhereNoWindowManagerDoes();
     void checkWindowBelongsToTheScreenThatOpenedIt();
 };
 
@@ -158,31 +196,100 @@ void WindowFrameTest::frameOffersWhatItsDesignGives() {
 #endif
 }
 
-void WindowFrameTest::fixedFrameFillsTheWorkArea_data() {
+void WindowFrameTest::maximizedScreenFillsTheWorkArea_data() {
     QTest::addColumn<QString>("className");
-    QTest::newRow("information book") << "TKestrovaInformationForm";
-    QTest::newRow("warning") << "TRonchiWarningForm";
+    QTest::addColumn<bool>("fixed"); // its frame does not resize
+    QTest::newRow("information book") << "TKestrovaInformationForm" << true;
+    QTest::newRow("warning") << "TRonchiWarningForm" << true;
+    QTest::newRow("introduction") << "TKestrovaStandaloneForm" << false;
+    QTest::newRow("help book") << "TKestrovaHelpForm" << false;
+    QTest::newRow("help screen") << "TKestrovaEdgeShapeForm" << false;
 }
 
-void WindowFrameTest::fixedFrameFillsTheWorkArea() {
+void WindowFrameTest::maximizedScreenFillsTheWorkArea() {
     QFETCH(QString, className);
+    QFETCH(bool, fixed);
     FormWindow* screen = nullptr;
     for (const auto& candidate : screens_->screens())
         if (classNameOf(candidate.get()) == className)
             screen = candidate.get();
     QVERIFY(screen && screen->traits().maximized);
-    // Shown twice: each time it covers the work area as a maximized window
-    // would, at a size the user cannot change.
+    QCOMPARE(platform::fillsWorkArea(screen->traits()), fixed);
+    // Shown twice: each time it covers the work area as a maximized window would, maximized by
+    // the window manager or, where none runs, by the program itself, so that no line of the
+    // screen is cut at the right; a fixed frame at a size the user cannot change.
     for (int showing = 0; showing < 2; ++showing) {
         screen->showScreen();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         const QRect work = screen->screen()->availableGeometry();
         QTRY_COMPARE(screen->frameGeometry(), work);
-        QCOMPARE(screen->minimumSize(), screen->size());
-        QCOMPARE(screen->maximumSize(), screen->size());
+        if (fixed) {
+            QCOMPARE(screen->minimumSize(), screen->size());
+            QCOMPARE(screen->maximumSize(), screen->size());
+        }
         screen->close();
         QVERIFY(!screen->isVisible());
     }
+}
+
+void WindowFrameTest::openedWindowTakesTheFocus_data() {
+    QTest::addColumn<bool>("byKey"); // F1, or a click on the "?"
+    QTest::newRow("clicked") << false;
+    QTest::newRow("F1") << true;
+}
+
+void WindowFrameTest::openedWindowTakesTheFocus() {
+    // Each window opened takes the keyboard, and Escape closes the one in front: a help screen
+    // over an estimate screen, the check window's help over the check window. The window
+    // behind then has the keyboard again.
+    QFETCH(bool, byKey);
+    enterEssentialData("0.2", "10", 0);
+    const EstimateScreen screen = enterReadings(TurnedEdge, {2, 0}, {"0.9", "0.3", "0.25"});
+    QVERIFY(hasFocus(screen.form));
+    auto* shapeHelp = help::TKestrovaEdgeShapeForm::instance();
+    if (byKey) {
+        screen.choices[0]->items().front()->setFocus();
+        QVERIFY(pressKey(Qt::Key_F1));
+    } else {
+        QTest::mouseClick(screen.form->control<QAbstractButton>("Button5"), Qt::LeftButton);
+    }
+    QVERIFY(shapeHelp->isVisible());
+    QVERIFY(hasFocus(shapeHelp));
+    QVERIFY(pressKey(Qt::Key_Escape));
+    QVERIFY(!shapeHelp->isVisible());
+    QVERIFY(hasFocus(screen.form));
+
+    QTest::mouseClick(screen.calculate, Qt::LeftButton);
+    QTest::mouseClick(screen.form->CheckButton, Qt::LeftButton);
+    auto* check = estimate::TKestrovaCheckForm::instance();
+    QVERIFY(hasFocus(check));
+    auto* checkHelp = help::TKestrovaCheckHelpForm::instance();
+    if (byKey)
+        QVERIFY(pressKey(Qt::Key_F1));
+    else
+        QTest::mouseClick(check->HelpButton, Qt::LeftButton);
+    QVERIFY(checkHelp->isVisible());
+    QVERIFY(hasFocus(checkHelp));
+    QVERIFY(pressKey(Qt::Key_Escape));
+    QVERIFY(!checkHelp->isVisible());
+    QVERIFY(check->isVisible());
+    QVERIFY(hasFocus(check));
+    QVERIFY(pressKey(Qt::Key_Escape));
+    QVERIFY(!check->isVisible());
+    QVERIFY(hasFocus(screen.form));
+}
+
+void WindowFrameTest::altF4ClosesWhereNoWindowManagerDoes() {
+    // A window manager closes the screen in front on Alt+F4; where none runs, the screen does,
+    // and the screen behind has the keyboard again.
+    enterEssentialData("0.2", "10", 0);
+    const EstimateScreen screen = enterReadings(SphericalAberration, {}, {});
+    QVERIFY(hasFocus(screen.form));
+    QVERIFY(pressKey(Qt::Key_F4, Qt::AltModifier));
+    const bool managed = platform::windowManagerRuns(screen.form);
+    QCOMPARE(screen.form->isVisible(), managed);
+    if (!managed)
+        QVERIFY(hasFocus(shell::TKestrovaMainForm::instance()));
 }
 
 void WindowFrameTest::checkWindowBelongsToTheScreenThatOpenedIt() {
