@@ -17,7 +17,7 @@ const core::Form& kReadings = core::kTurnedEdge.form;
 const ScreenData kTurnedEdge{
     .name = "RonchiTurnedEdgeEstimateForm",
     .traits = {.caption = "                             T U R N E D                E D G E",
-               .bounds = {235, 163, 485, 344},
+               .bounds = {235, 163, 485, 379},
                .colour = clBtnFace,
                .titleIcons = SystemMenu | Minimize,
                .stayOnTop = true},
@@ -51,8 +51,9 @@ const ScreenData kTurnedEdge{
         label("Label6", {200, 272, 21, 37}, "=", kEquals),
         label("Label4", {248, 272, 197, 13}, "      WAVEFRONT              SURFACE      ", kAqua),
         resultLabel("Label5", {248, 296, 198, 13}, 66, kAqua),
-        // Right of the readings' labels, above the result column.
-        checkButton({431, 224, 44, 25}, 4),
+        // Under the result line, as on the other estimate screens: the window is taller than
+        // its design for it.
+        checkButton({248, 320, 72, 25}, 4),
     }};
 
 // A sphere whose edge turns from the good fraction.

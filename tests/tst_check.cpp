@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -272,12 +273,26 @@ void CheckTest::disabledBeforeAResult() {
     if (qobject_cast<QRadioButton*>(after))
         after = after->parentWidget();
     QCOMPARE(after->objectName(), next);
-    // It covers nothing of the screen.
-    const QRect check = screen.form->CheckButton->geometry();
+    // It covers nothing of the screen and has the room a button needs: its caption with the
+    // style's margins, and the spacing Qt's layouts keep between neighbours, from every other
+    // control and from the window's edges.
+    QPushButton* button = screen.form->CheckButton;
+    const QRect check = button->geometry();
+    QStyle* style = button->style();
+    const int spacing = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    QVERIFY(spacing > 0);
+    const QRect withRoom = check.adjusted(-spacing, -spacing, spacing, spacing);
     for (QWidget* other : screen.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(other == screen.form->CheckButton.get() || !other->geometry().intersects(check),
+        QVERIFY2(other == button || !other->geometry().intersects(withRoom),
                  qPrintable(other->objectName()));
-    QVERIFY(screen.form->rect().contains(check));
+    QVERIFY2(screen.form->rect().contains(withRoom),
+             qPrintable(QStringLiteral("%1 px to the right edge, %2 px to the bottom")
+                            .arg(screen.form->width() - check.right() - 1)
+                            .arg(screen.form->height() - check.bottom() - 1)));
+    const int caption = button->fontMetrics().horizontalAdvance(button->text()) +
+                        2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                        2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    QVERIFY2(check.width() >= caption, qPrintable(QString::number(check.width())));
 }
 
 void CheckTest::drawsAfterAResult_data() {
