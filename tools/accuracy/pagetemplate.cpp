@@ -98,7 +98,8 @@ QString sentenceAround(const QString& line, qsizetype at) {
 
 class Renderer {
 public:
-    Renderer(const PageValues& values, const QString& source) : values_(values), source_(source) {}
+    Renderer(const PageValues& values, const QString& source, Shows shows)
+        : values_(values), source_(source), shows_(shows) {}
 
     Rendering run(const QString& pageTemplate) {
         QStringList page;
@@ -123,9 +124,11 @@ public:
                 sentenceLineNumber_ = line_;
             }
         }
-        unused(values_.texts, usedTexts_, QStringLiteral("text"));
-        unused(values_.tables, usedTables_, QStringLiteral("table"));
-        unused(values_.figures, usedFigures_, QStringLiteral("figure"));
+        if (shows_ == Shows::Everything) {
+            unused(values_.texts, usedTexts_, QStringLiteral("text"));
+            unused(values_.tables, usedTables_, QStringLiteral("table"));
+            unused(values_.figures, usedFigures_, QStringLiteral("figure"));
+        }
         return {page.join(QLatin1Char('\n')), errors_};
     }
 
@@ -248,6 +251,7 @@ private:
 
     const PageValues& values_;
     const QString source_;
+    const Shows shows_;
     int line_ = 0;
     QString sentenceLine_;
     int sentenceLineNumber_ = 0;
@@ -257,11 +261,29 @@ private:
 
 } // namespace
 
-Rendering render(const QString& pageTemplate, const PageValues& values, const QString& source) {
-    return Renderer(values, source).run(pageTemplate);
+Rendering render(const QString& pageTemplate, const PageValues& values, const QString& source,
+                 Shows shows) {
+    return Renderer(values, source, shows).run(pageTemplate);
 }
 
 namespace {
+
+// Where the summary's lines lie in the README: from the end of the line that begins it to the
+// start of the line that ends it.
+std::pair<qsizetype, qsizetype> summaryPlace(const QString& readme) {
+    const QString begin = QLatin1String(kSummaryBegin) + QLatin1Char('\n'),
+                  end = QLatin1Char('\n') + QLatin1String(kSummaryEnd);
+    const qsizetype from = readme.indexOf(begin), to = readme.indexOf(end);
+    const bool once = from >= 0 && to >= 0 && readme.indexOf(begin, from + 1) < 0 &&
+                      readme.indexOf(end, to + 1) < 0;
+    const qsizetype after = to + end.size();
+    if (!once || to + 1 < from + begin.size() ||
+        (from > 0 && readme[from - 1] != QLatin1Char('\n')) ||
+        (after < readme.size() && readme[after] != QLatin1Char('\n')))
+        throw std::runtime_error("the README has not the summary's first and last lines, once "
+                                 "each and in that order, each on a line of its own");
+    return {from + begin.size(), to + 1};
+}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -270,25 +292,54 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+void writeFile(const QString& path, const QString& text) {
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+Rendering renderTemplate(const QString& docsFolder, const char* name, Shows shows) {
+    const QDir docs(docsFolder);
+    const QString source = docs.filePath(QLatin1String(name));
+    return render(QString::fromUtf8(readFile(source)),
+                  fromJson(readFile(docs.filePath(QLatin1String(kPageNumbers)))), source, shows);
+}
+
 } // namespace
 
+QString summaryOf(const QString& readme) {
+    const auto [from, to] = summaryPlace(readme);
+    return readme.mid(from, to - from);
+}
+
+QString withSummary(const QString& readme, const QString& summary) {
+    const auto [from, to] = summaryPlace(readme);
+    QString lines = summary;
+    if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
+        lines += QLatin1Char('\n');
+    return readme.left(from) + lines + readme.mid(to);
+}
+
 Rendering renderFolder(const QString& docsFolder) {
-    const QDir docs(docsFolder);
-    const QString source = docs.filePath(QLatin1String(kPageTemplate));
-    return render(QString::fromUtf8(readFile(source)),
-                  fromJson(readFile(docs.filePath(QLatin1String(kPageNumbers)))), source);
+    return renderTemplate(docsFolder, kPageTemplate, Shows::Everything);
+}
+
+Rendering renderSummary(const QString& docsFolder) {
+    return renderTemplate(docsFolder, kSummaryTemplate, Shows::Part);
 }
 
 void writePage(const QString& docsFolder) {
-    const Rendering page = renderFolder(docsFolder);
-    if (!page.errors.isEmpty())
+    const Rendering page = renderFolder(docsFolder), summary = renderSummary(docsFolder);
+    const QStringList errors = page.errors + summary.errors;
+    if (!errors.isEmpty())
         throw std::runtime_error("the page cannot be written:\n" +
-                                 page.errors.join(QLatin1Char('\n')).toStdString());
-    const QString path = QDir(docsFolder).filePath(QLatin1String(kPage));
-    QFile file(path);
-    const QByteArray bytes = page.page.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
+                                 errors.join(QLatin1Char('\n')).toStdString());
+    const QDir docs(docsFolder);
+    const QString readmePath = docs.filePath(QLatin1String(kReadme));
+    const QString readme = withSummary(QString::fromUtf8(readFile(readmePath)), summary.page);
+    writeFile(docs.filePath(QLatin1String(kPage)), page.page);
+    writeFile(readmePath, readme);
 }
 
 } // namespace accuracy

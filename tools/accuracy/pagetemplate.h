@@ -37,20 +37,46 @@ struct Rendering {
     QStringList errors;
 };
 
-// `source` names the template in the messages. Every text, table and figure of `values` must
-// appear on the page; a number need not.
-Rendering render(const QString& pageTemplate, const PageValues& values,
-                 const QString& source = QStringLiteral("template"));
+// What of the study a rendering must show: a whole page every text, table and figure it
+// publishes; a part of another document (the README's summary) whatever it names.
+enum class Shows { Everything, Part };
 
-// The page, its template and the numbers file, in the docs folder.
+// `source` names the template in the messages. The whole page must show every text, table and
+// figure of `values`; no rendering need show a number.
+Rendering render(const QString& pageTemplate, const PageValues& values,
+                 const QString& source = QStringLiteral("template"),
+                 Shows shows = Shows::Everything);
+
+// The page, its template and the numbers file, in the docs folder; the template of the
+// README's summary of the page, also there, and the README itself in the folder above.
 inline constexpr char kPage[] = "accuracy.md";
 inline constexpr char kPageTemplate[] = "accuracy.md.in";
 inline constexpr char kPageNumbers[] = "accuracy-numbers.json";
+inline constexpr char kSummaryTemplate[] = "accuracy-summary.md.in";
+inline constexpr char kReadme[] = "../README.md";
+
+// The README's summary stands between these two lines, each on a line of its own; the rest of
+// the README is written by hand.
+inline constexpr char kSummaryBegin[] =
+    "<!-- Written from docs/accuracy-summary.md.in and the numbers in docs/accuracy-numbers.json "
+    "by tools/accuracy, down to the line that ends it; edit the template, not this part. -->";
+inline constexpr char kSummaryEnd[] =
+    "<!-- End of the part written from docs/accuracy-summary.md.in. -->";
+
+// The lines between the summary's two lines in `readme`, or throws std::runtime_error when it
+// has not both once and in that order.
+QString summaryOf(const QString& readme);
+// `readme` with those lines replaced by `summary`; throws as summaryOf does.
+QString withSummary(const QString& readme, const QString& summary);
 
 // The docs folder's template rendered with its numbers file; throws std::runtime_error when
 // either cannot be read.
 Rendering renderFolder(const QString& docsFolder);
-// Writes the docs folder's page from them, or throws with every reason it cannot.
+// The README's summary rendered from its template and the same numbers; throws as
+// renderFolder does.
+Rendering renderSummary(const QString& docsFolder);
+// Writes the docs folder's page and the README's summary from them, or throws with every
+// reason either cannot be written.
 void writePage(const QString& docsFolder);
 
 } // namespace accuracy

@@ -1,5 +1,6 @@
 // The accuracy page's template and its renderer: how names, tables, figures and claims are
-// filled or refused, the numbers file, and the committed page against its template and numbers.
+// filled or refused, the numbers file, where the README's summary is written, and the committed
+// page and README against their templates and numbers.
 
 #include "pagetemplate.h"
 
@@ -37,6 +38,23 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Empty where `filled` is `committed`; else the first line that differs, rather than two whole
+// documents.
+QString firstDifference(const QString& filled, const QString& committed) {
+    if (filled == committed)
+        return {};
+    const QStringList ours = filled.split(QLatin1Char('\n')),
+                      theirs = committed.split(QLatin1Char('\n'));
+    qsizetype i = 0;
+    while (i < ours.size() && i < theirs.size() && ours[i] == theirs[i])
+        ++i;
+    return QStringLiteral("from line %1:\n  filled:    %2\n  committed: %3")
+        .arg(i + 1)
+        .arg(ours.value(i), theirs.value(i));
+}
+
+const QString kBegin = QLatin1String(kSummaryBegin), kEnd = QLatin1String(kSummaryEnd);
+
 } // namespace
 
 class AccuracyPageTest : public QObject {
@@ -49,7 +67,11 @@ private slots:
     void numbersReadBackExactly();
     void refusesAMalformedNumbersFile_data();
     void refusesAMalformedNumbersFile();
+    void partShowsOnlyWhatItNames();
+    void placesTheSummary_data();
+    void placesTheSummary();
     void committedPageIsItsTemplateFilled();
+    void committedReadmeHoldsItsSummaryFilled();
 };
 
 void AccuracyPageTest::fillsThePage_data() {
@@ -175,6 +197,43 @@ void AccuracyPageTest::refusesAMalformedNumbersFile() {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, fromJson(json));
 }
 
+void AccuracyPageTest::partShowsOnlyWhatItNames() {
+    // The README's summary names a few numbers; the whole page must show every text, table
+    // and figure the study publishes.
+    const Rendering part = render(QStringLiteral("Median {m|2}.\n"), fixture(),
+                                  QStringLiteral("summary"), Shows::Part);
+    QCOMPARE(part.errors, QStringList());
+    QCOMPARE(part.page, QStringLiteral("Median 0.64.\n"));
+    QCOMPARE(render(QStringLiteral("Median {m|2}.\n"), fixture()).errors.size(), 3);
+}
+
+void AccuracyPageTest::placesTheSummary_data() {
+    QTest::addColumn<QString>("readme");
+    QTest::addColumn<QString>("written"); // the README with the summary "New.", or empty: refused
+    const QString around = "# Title\n\n" + kBegin + "\nOld,\nstale.\n" + kEnd + "\n\nAfter.\n";
+    QTest::newRow("between its lines")
+        << around << "# Title\n\n" + kBegin + "\nNew.\n" + kEnd + "\n\nAfter.\n";
+    QTest::newRow("nothing between them yet") << kBegin + "\n" + kEnd << kBegin + "\nNew.\n" + kEnd;
+    QTest::newRow("no last line") << "# Title\n" + kBegin + "\nOld.\n" << QString();
+    QTest::newRow("in the wrong order") << kEnd + "\nOld.\n" + kBegin + "\n" << QString();
+    QTest::newRow("twice") << around + around << QString();
+    QTest::newRow("not on a line of its own") << "Text " + kBegin + "\nOld.\n" + kEnd + "\n"
+                                              << QString();
+}
+
+void AccuracyPageTest::placesTheSummary() {
+    QFETCH(QString, readme);
+    QFETCH(QString, written);
+    if (written.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, withSummary(readme, QStringLiteral("New.")));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, summaryOf(readme));
+        return;
+    }
+    QCOMPARE(withSummary(readme, QStringLiteral("New.")), written);
+    QCOMPARE(withSummary(readme, QStringLiteral("New.\n")), written);
+    QCOMPARE(summaryOf(written), QStringLiteral("New.\n"));
+}
+
 void AccuracyPageTest::committedPageIsItsTemplateFilled() {
     Rendering r;
     try {
@@ -185,19 +244,31 @@ void AccuracyPageTest::committedPageIsItsTemplateFilled() {
     QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
     const QString committed = QString::fromUtf8(
         readFile(QDir(QStringLiteral(KESTROVA_ACCURACY_DOCS)).filePath(QLatin1String(kPage))));
-    if (r.page != committed) {
-        // Name the first line that differs rather than print two whole pages.
-        const QStringList ours = r.page.split(QLatin1Char('\n')),
-                          theirs = committed.split(QLatin1Char('\n'));
-        qsizetype i = 0;
-        while (i < ours.size() && i < theirs.size() && ours[i] == theirs[i])
-            ++i;
-        QFAIL(qPrintable(QStringLiteral("docs/accuracy.md differs from its template filled, from "
-                                        "line %1:\n  filled:    %2\n  committed: %3\nRun the "
-                                        "target accuracy_page to write it again.")
-                             .arg(i + 1)
-                             .arg(ours.value(i), theirs.value(i))));
+    if (const QString difference = firstDifference(r.page, committed); !difference.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("docs/accuracy.md differs from its template filled, %1\n"
+                                        "Run the target accuracy_page to write it again.")
+                             .arg(difference)));
+}
+
+void AccuracyPageTest::committedReadmeHoldsItsSummaryFilled() {
+    // The README's summary of the page is written from the page's numbers and checked by the
+    // page's claims, so that it cannot say what the page no longer does.
+    const QString readme = QString::fromUtf8(
+        readFile(QDir(QStringLiteral(KESTROVA_ACCURACY_DOCS)).filePath(QLatin1String(kReadme))));
+    Rendering r;
+    QString written;
+    try {
+        r = renderSummary(QStringLiteral(KESTROVA_ACCURACY_DOCS));
+        written = withSummary(readme, r.page);
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
     }
+    QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join(QLatin1Char('\n'))));
+    if (const QString difference = firstDifference(written, readme); !difference.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("README.md's summary of the accuracy page differs from "
+                                        "docs/accuracy-summary.md.in filled, %1\nRun the target "
+                                        "accuracy_page to write it again.")
+                             .arg(difference)));
 }
 
 QTEST_GUILESS_MAIN(AccuracyPageTest)
