@@ -14,16 +14,6 @@ using optics::Surface;
 
 namespace {
 
-// A sphere with overall spherical aberration. `shift` is how far the rim's centre of curvature
-// lies beyond the vertex's (mm): the edge is low, as on a paraboloid.
-Surface aberratedSphere(double shift) {
-    // w = A (r/a)^4 moves the centre of curvature by -R² w'/r = -4 A R² r² / a⁴.
-    const double edgeHeight = -shift * kAperture * kAperture / (4.0 * kRadius * kRadius);
-    Surface s(kDiameter, kRadius);
-    s.add(optics::sphericalAberration(kAperture, edgeHeight));
-    return s;
-}
-
 BandStyle stippled() {
     BandStyle style;
     style.dark = Fill::Stipple;
@@ -61,7 +51,7 @@ void drawCentreSpan(Canvas& c) {
 void drawBendAmount(Canvas& c) {
     // The help screen shows only the top 249 rows, so the mirror, the bars and their labels all
     // fit there; the dotted scale below shows only in the information book's taller frame.
-    const Ronchigram ronchigram(aberratedSphere(4.1), kPeriod, -3.6, AxisBand::Bright);
+    const Ronchigram ronchigram = bendAmountExample();
     const MirrorView view = MirrorView::disc(ronchigram.surface(), {113, 102}, 98);
     c.drawBands(ronchigram, view, stippled());
     drawRim(c, view, kAperture);

@@ -12,6 +12,18 @@ double offsetFor(double linePairs, bool inside, double radius, double period) {
                                       inside);
 }
 
+optics::Surface aberratedSphere(double shift) {
+    // w = A (r/a)^4 moves the centre of curvature by -R² w'/r = -4 A R² r² / a⁴.
+    const double edgeHeight = -shift * kAperture * kAperture / (4.0 * kRadius * kRadius);
+    optics::Surface s(kDiameter, kRadius);
+    s.add(optics::sphericalAberration(kAperture, edgeHeight));
+    return s;
+}
+
+optics::Ronchigram bendAmountExample() {
+    return optics::Ronchigram(aberratedSphere(4.1), kPeriod, -3.6, optics::AxisBand::Bright);
+}
+
 double fringeX(const optics::Ronchigram& r, double target, double y, int side) {
     const double a = r.surface().apertureRadius();
     const double reach = std::sqrt(std::max(0.0, a * a - y * y));

@@ -17,6 +17,16 @@ constexpr double kPeriod = 0.254;
 // The offset of the standard grating that shows `linePairs` across a sphere of this radius.
 double offsetFor(double linePairs, bool inside, double radius = kRadius, double period = kPeriod);
 
+// The standard mirror with overall spherical aberration: an r⁴ term that puts the rim's centre
+// of curvature `shift` millimetres beyond the vertex's, so that the rim is low, as on a
+// paraboloid.
+optics::Surface aberratedSphere(double shift);
+
+// The information book's worked example of spherical aberration, whose band 1 is read for its
+// bend a and span b: the standard mirror with overall spherical aberration, inside its centre of
+// curvature, as its picture shows it.
+optics::Ronchigram bendAmountExample();
+
 // The x on row y where the middle of fringe `target` lies, searching outwards from the centre
 // line on the side of `side` (-1 left, +1 right); NaN if it does not reach that row.
 double fringeX(const optics::Ronchigram& r, double target, double y, int side);
