@@ -111,6 +111,7 @@ void TKestrovaCheckForm::controlsBuilt() {
     grid->addWidget(m.RoughLabel, 2, 0);
     grid->addWidget(m.MatchedLabel, 2, 1);
     grid->addWidget(p.PhotoLabel, 2, 2);
+    grid->addWidget(m.ErrorLabel, 3, 0, 1, 2);
     grid->setRowStretch(1, 1);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
@@ -121,18 +122,18 @@ void TKestrovaCheckForm::controlsBuilt() {
     byHand->addWidget(b.SliderLabel);
     byHand->addWidget(b.Slider, 1);
     byHand->addWidget(b.Entry);
-    grid->addLayout(byHand, 3, 0, 1, 3);
+    grid->addLayout(byHand, 4, 0, 1, 3);
     auto* photograph = new QHBoxLayout;
     photograph->addWidget(p.OpenButton);
     photograph->addWidget(p.AdjustButton);
     photograph->addWidget(p.BlendLabel);
     photograph->addWidget(p.BlendSlider, 1);
     photograph->addWidget(p.SaveButton);
-    grid->addLayout(photograph, 4, 0, 1, 3);
+    grid->addLayout(photograph, 5, 0, 1, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(limits, 1);
     bottom->addWidget(help);
-    grid->addLayout(bottom, 5, 0, 1, 3);
+    grid->addLayout(bottom, 6, 0, 1, 3);
 
     // No smaller than the three pictures and the row of the photograph's controls need.
     setMinimumSize(minimumSize().expandedTo(grid->minimumSize()));

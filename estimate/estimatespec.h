@@ -30,6 +30,8 @@ struct EstimateSpec {
     QString (*surfaceInWords)(const core::Readings& readings, double W);
     // What the traced pictures mark, in words: "Marked: the defect's extent as a circle."
     const char* marksInWords;
+    // What the wavefront error W of a result measures on the surface, shown under the numbers.
+    const char* errorInWords;
 
     const core::Estimate& estimate() const { return kind.estimate(); }
 };

@@ -68,6 +68,8 @@ const EstimateSpec kIsolatedDefectEstimate{
     },
     .surfaceInWords = surfaceInWords,
     .marksInWords = "Marked: the defect's extent as a circle.",
+    .errorInWords = "The wavefront error W, twice the surface's, is the hill's height above the "
+                    "sphere around it, or the hollow's depth.",
 };
 
 TRonchiIsolatedEstimateForm::TRonchiIsolatedEstimateForm(const EssentialEntries& essential)

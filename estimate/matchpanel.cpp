@@ -14,7 +14,8 @@ MatchPanel::MatchPanel(QWidget* window)
       MatchTitle(panelTitle(window, "MatchTitle")),
       EstimatePicture(new BandView(window, "EstimatePicture", "Picture of the estimate")),
       MatchPicture(new BandView(window, "MatchPicture", "Picture of the match")),
-      RoughLabel(panelLine(window, "RoughLabel")), MatchedLabel(panelLine(window, "MatchedLabel")) {
+      RoughLabel(panelLine(window, "RoughLabel")), MatchedLabel(panelLine(window, "MatchedLabel")),
+      ErrorLabel(panelLine(window, "ErrorLabel")) {
     EstimateTitle->setText(QStringLiteral("The estimate"));
     connect(&search_, &QFutureWatcher<optics::Match>::finished, this, &MatchPanel::searched);
 }
@@ -31,6 +32,7 @@ void MatchPanel::show(const EstimateSpec& spec, const core::Outcome& outcome, do
                  QString::fromLatin1(spec.marksInWords)));
     RoughLabel->setText(QStringLiteral("estimate: ") + waveError(outcome.shown));
     RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome.shown));
+    ErrorLabel->setText(QString::fromUtf8(spec.errorInWords));
 
     // The search reads many traced pictures, which for a defect takes a moment: it runs on a
     // worker thread with its own copy of the family, and the window opens at once.

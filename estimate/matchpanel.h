@@ -31,6 +31,7 @@ public:
     BandView* const MatchPicture;
     QLabel* const RoughLabel;   // the estimate's result
     QLabel* const MatchedLabel; // matched, or why not
+    QLabel* const ErrorLabel;   // what the two numbers measure on the surface
 
     // Draws the picture of the estimate's result and begins the search for its match; the
     // right-hand picture waits for draw(). `linePairs` are the tester's count, 0 where not given.

@@ -64,6 +64,9 @@ const EstimateSpec kSphericalAberrationEstimate{
     .marksInWords = "Marked: band 1's straight course as a dashed line and its ends as the "
                     "readings put them as "
                     "rings.",
+    .errorInWords = "The wavefront error W, twice the surface's, is the rim's departure from the "
+                    "sphere of the vertex: at best focus the wavefront is about W/4 peak to valley "
+                    "and W/13 RMS, so W = -1 is about a quarter wave peak to valley.",
 };
 
 TRonchiSAestimateForm::TRonchiSAestimateForm(const EssentialEntries& essential)

@@ -77,6 +77,8 @@ const EstimateSpec kTurnedEdgeEstimate{
     .marksInWords =
         "Marked: the good fraction as a circle, band 1's straight course as a dashed line and its "
         "ends as the readings put them as rings.",
+    .errorInWords = "The wavefront error W, twice the surface's, is the edge's departure at the "
+                    "rim from the sphere of the good zone.",
 };
 
 TRonchiTurnedEdgeEstimateForm::TRonchiTurnedEdgeEstimateForm(const EssentialEntries& essential)

@@ -6,6 +6,7 @@
 #include "estimate/comparison.h"
 #include "estimatefixture.h"
 #include "help/checkhelp.h"
+#include "optics/diffraction.h"
 #include "optics/families.h"
 #include "photo/scene.h"
 #include "platform/localenumbers.h"
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,6 +96,20 @@ QString spokenName(QWidget* widget) {
 }
 
 const QRegularExpression kNumber(QStringLiteral("\\d"));
+
+// The check window's help as the program holds it, on one line: its line breaks and runs of
+// spaces single spaces.
+QString checkHelpText() {
+    QFile file(QStringLiteral(":/help/texts/check-window.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).simplified()
+                                          : QString();
+}
+
+// What the first match of `pattern` in `text` captures; nothing where it does not match.
+QStringList captured(const QString& text, const QString& pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    return m.hasMatch() ? m.capturedTexts().mid(1) : QStringList();
+}
 
 // The photograph the tests open: a traced disc off-centre in a larger frame, its bands turned,
 // lit unevenly, blurred and noisy.
@@ -223,6 +239,9 @@ private slots:
     void newResultIsCheckedAtOnce();
     void helpOpensFromItsQuestionMark_data();
     void helpOpensFromItsQuestionMark();
+    void aberrationIsSaidAgainstBestFocus_data();
+    void aberrationIsSaidAgainstBestFocus();
+    void diffractionIsSaidAsTheModelHasIt();
     void showsTheLastPictureSet();
     void opensAPhotograph_data();
     void opensAPhotograph();
@@ -360,6 +379,9 @@ void CheckTest::drawsAfterAResult() {
     QCOMPARE(spokenName(check->matches().MatchedLabel),
              QStringLiteral("Matched: wavefront error %1 waves, surface error %2 waves")
                  .arg(matched.captured(1), matched.captured(2)));
+    // Under them, what the numbers measure on the surface.
+    QVERIFY(check->matches().ErrorLabel->isVisible());
+    QCOMPARE(check->matches().ErrorLabel->text(), QString::fromUtf8(estimate->errorInWords));
     // The pictures are described for those who cannot see them.
     for (BandView* picture : {check->matches().EstimatePicture, check->matches().MatchPicture}) {
         QVERIFY(!spokenName(picture).isEmpty());
@@ -678,6 +700,103 @@ void CheckTest::helpOpensFromItsQuestionMark() {
         QVERIFY2(widestAdvance(box->font(), line) < box->viewport()->width(), qPrintable(line));
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
+}
+
+void CheckTest::aberrationIsSaidAgainstBestFocus_data() {
+    QTest::addColumn<double>("fNumber");
+    QTest::addColumn<double>("W");
+    QTest::newRow("F:6, -1 wave") << 6.0 << -1.0;
+    QTest::newRow("F:10, -4 waves") << 10.0 << -4.0;
+    QTest::newRow("F:20, 2 waves") << 20.0 << 2.0;
+}
+
+void CheckTest::aberrationIsSaidAgainstBestFocus() {
+    // The spherical aberration result is the rim's departure from the vertex sphere; the words
+    // under the check window's numbers and its help say what that is at best focus, where a
+    // tester's other measures take it, as the surface the kind draws for W has it.
+    QFETCH(double, fNumber);
+    QFETCH(double, W);
+    const optics::Setup setup{.fNumber = fNumber};
+    const optics::Surface surface = optics::aberrationKind().surface(setup, {}, {}, W);
+    const optics::Surface vertexSphere(optics::kDiameter, setup.radius());
+    // The wavefront over the pupil against the vertex sphere, less its best fit of piston and
+    // focus, c0 + c2 rho²: by least squares over an even grid.
+    const double a = optics::kDiameter / 2.0;
+    std::vector<std::pair<double, double>> samples; // rho², waves of wavefront
+    constexpr int kAcross = 201;
+    for (int i = 0; i < kAcross; ++i)
+        for (int j = 0; j < kAcross; ++j) {
+            const double x = a * (2.0 * i / (kAcross - 1) - 1.0),
+                         y = a * (2.0 * j / (kAcross - 1) - 1.0);
+            if (x * x + y * y <= a * a)
+                samples.emplace_back((x * x + y * y) / (a * a),
+                                     2.0 * (surface.sag(x, y) - vertexSphere.sag(x, y)) /
+                                         setup.wavelength);
+        }
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [r2, w] : samples) {
+        n += 1;
+        sx += r2;
+        sy += w;
+        sxx += r2 * r2;
+        sxy += r2 * w;
+    }
+    const double c2 = (n * sxy - sx * sy) / (n * sxx - sx * sx), c0 = (sy - c2 * sx) / n;
+    double low = INFINITY, high = -INFINITY, squares = 0;
+    for (const auto& [r2, w] : samples) {
+        const double left = w - c0 - c2 * r2;
+        low = std::min(low, left);
+        high = std::max(high, left);
+        squares += left * left;
+    }
+    const double rim = 2.0 * (surface.sag(a, 0.0) - vertexSphere.sag(a, 0.0)) / setup.wavelength;
+    QVERIFY(std::abs(rim - W) < 1e-9 * std::abs(W));
+    const QString peakToValley = QString::number(std::lround(std::abs(W) / (high - low)));
+    const QString rms = QString::number(std::lround(std::abs(W) / std::sqrt(squares / n)));
+
+    QCOMPARE(captured(QString::fromUtf8(SphericalAberration->errorInWords),
+                      "about W/(\\d+) peak to valley and W/(\\d+) RMS"),
+             QStringList({peakToValley, rms}));
+    QCOMPARE(captured(checkHelpText(), "W is about (\\d+) times the wavefront's peak to valley "
+                                       "at best focus and (\\d+) times its RMS"),
+             QStringList({peakToValley, rms}));
+    QCOMPARE(peakToValley, QStringLiteral("4")); // so -1 is a quarter wave, as both say
+    QVERIFY(checkHelpText().contains("a wavefront of -1.0 is about a quarter wave peak to valley"));
+    QVERIFY(QString::fromUtf8(SphericalAberration->errorInWords)
+                .contains("W = -1 is about a quarter wave peak to valley"));
+}
+
+void CheckTest::diffractionIsSaidAsTheModelHasIt() {
+    // Where the pictures hold, in the help's words, is where the reader and the diffraction model
+    // put it: the shear the reader reads band ends by, and the bands' fading with it.
+    const QString help = checkHelpText();
+    const QStringList shear = captured(
+        help, "the shear is λN/p, N the F-number of the test beam: (0\\.\\d+) at F:(\\d+) "
+              "with (\\d+) line pairs per inch and (0\\.\\d+) µm, twice that at F:(\\d+) or "
+              "with (\\d+) line pairs per inch");
+    QCOMPARE(shear.size(), 6);
+    const auto fraction = [&](double fNumber, double linesPerInch) {
+        const optics::Setup setup{.wavelength = shear[3].toDouble() * 1e-3,
+                                  .period = 25.4 / linesPerInch,
+                                  .fNumber = fNumber};
+        // The reader's shear, in millimetres on the mirror, as a fraction of the diameter.
+        const double reader = setup.rules().shear / optics::kDiameter;
+        const double model =
+            optics::shearInRadiiOfBeam(fNumber, setup.period, setup.wavelength) / 2.0;
+        return std::abs(reader - model) < 1e-12 ? reader : NAN;
+    };
+    const double said = fraction(shear[1].toDouble(), shear[2].toDouble());
+    QCOMPARE(QString::number(said, 'f', 3), shear[0]);
+    QCOMPARE(fraction(shear[4].toDouble(), shear[2].toDouble()), 2.0 * said);
+    QCOMPARE(fraction(shear[1].toDouble(), shear[5].toDouble()), 2.0 * said);
+
+    const QStringList fading = captured(
+        help,
+        "fade as cos\\(π s / b\\), s the shear and b the width of a line pair of bands on the "
+        "mirror, to half their contrast at b = (\\d) s and to nothing at b = (\\d) s");
+    QCOMPARE(fading.size(), 2);
+    QVERIFY(std::abs(optics::firstHarmonicContrast(1.0, fading[0].toDouble()) - 0.5) < 1e-12);
+    QVERIFY(std::abs(optics::firstHarmonicContrast(1.0, fading[1].toDouble())) < 1e-12);
 }
 
 void CheckTest::showsTheLastPictureSet() {

@@ -2,10 +2,13 @@
 // filled or refused, the numbers file, where the README's summary is written, and the committed
 // page and README against their templates and numbers.
 
+#include "claim.h"
+#include "format.h"
 #include "pagetemplate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <stdexcept>
@@ -72,6 +75,8 @@ private slots:
     void placesTheSummary();
     void committedPageIsItsTemplateFilled();
     void committedReadmeHoldsItsSummaryFilled();
+    void checkWindowHelpQuotesTheStudy_data();
+    void checkWindowHelpQuotesTheStudy();
 };
 
 void AccuracyPageTest::fillsThePage_data() {
@@ -269,6 +274,68 @@ void AccuracyPageTest::committedReadmeHoldsItsSummaryFilled() {
                                         "docs/accuracy-summary.md.in filled, %1\nRun the target "
                                         "accuracy_page to write it again.")
                              .arg(difference)));
+}
+
+void AccuracyPageTest::checkWindowHelpQuotesTheStudy_data() {
+    QTest::addColumn<QString>("words");       // of the help, each per cent captured
+    QTest::addColumn<QStringList>("numbers"); // the study's numbers those are
+    QTest::addColumn<QString>("claim");       // what the words say of the numbers, if anything
+    QTest::newRow("inside the kinds")
+        << "it was within ± 20% of the truth in (\\d+)% of the study's cases \\(the estimates in "
+           "(\\d+)%\\)"
+        << QStringList{"matched.inside.within", "matched.inside.roughWithin"}
+        << "{matched.inside.within} > {matched.inside.roughWithin}";
+    QTest::newRow("with the eye's errors")
+        << "with the eye's errors the study assumes, in (\\d+)% of them"
+        << QStringList{"matched.inside.eyeShare"}
+        << "{matched.inside.eyeShare} < {matched.inside.within} - 0.2";
+    QTest::newRow("other edge powers")
+        << "turned edges of other powers \\((\\d+)%, the estimates (\\d+)%\\)"
+        << QStringList{"matched.otherEdge.within", "matched.otherEdge.roughWithin"} << QString();
+    QTest::newRow("Gaussian bumps")
+        << "Gaussian hills and hollows \\((\\d+)%, the estimates (\\d+)%\\)"
+        << QStringList{"matched.gaussian.within", "matched.gaussian.roughWithin"} << QString();
+    QTest::newRow("r⁶ terms, hardly more often")
+        << "within ± 20% in (\\d+)% of the cases, hardly more often than the estimate \\((\\d+)%\\)"
+        << QStringList{"matched.sixth.within", "matched.sixth.roughWithin"}
+        << "{matched.sixth.within} - {matched.sixth.roughWithin} < 0.1";
+    QTest::newRow("r⁶ terms, in waves")
+        << "and within ± 0.3 wave of surface less often" << QStringList()
+        << "{matched.sixth.withinTolerance} < "
+           "{matched.sixth.roughWithinTolerance}";
+}
+
+void AccuracyPageTest::checkWindowHelpQuotesTheStudy() {
+    // The check window's help tells the tester how far the match is to be trusted, from the
+    // study's numbers: what it quotes must be what the study last published, and what it says
+    // of them must hold.
+    QFETCH(QString, words);
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, claim);
+    const QString help =
+        QString::fromUtf8(readFile(QStringLiteral(KESTROVA_CHECK_HELP))).simplified();
+    PageValues values;
+    try {
+        values = fromJson(readFile(
+            QDir(QStringLiteral(KESTROVA_ACCURACY_DOCS)).filePath(QLatin1String(kPageNumbers))));
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+    const QRegularExpressionMatch said = QRegularExpression(words).match(help);
+    QVERIFY2(said.hasMatch(), qPrintable(words));
+    QStringList published;
+    for (const QString& name : numbers) {
+        QVERIFY2(values.numbers.count(name), qPrintable(name));
+        published << percent(values.numbers.at(name));
+    }
+    QStringList quoted;
+    for (const QString& number : said.capturedTexts().mid(1))
+        quoted << number + QLatin1Char('%');
+    QCOMPARE(quoted, published);
+    if (!claim.isEmpty()) {
+        const ClaimCheck check = checkClaim(claim, values);
+        QVERIFY2(check.error.isEmpty() && check.holds, qPrintable(check.error + check.values));
+    }
 }
 
 QTEST_GUILESS_MAIN(AccuracyPageTest)
