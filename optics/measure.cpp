@@ -106,6 +106,19 @@ struct Residuals : Eigen::DenseFunctor<double> {
     const Model& model_;
 };
 
+// How far out the samples tell the profile: the largest radius at which some lie well off the
+// line through the centre along the grating's lines, where the bands tell the slope across
+// them. Along that line they tell almost nothing, so the rim they reach there is not measured.
+double reachOf(const std::vector<PhaseSample>& samples, double cx, double cy) {
+    double reach = 0.0;
+    for (const PhaseSample& s : samples) {
+        const double x = s.x - cx, y = s.y - cy, rho = std::hypot(x, y);
+        if (std::abs(x) >= 0.5 * rho)
+            reach = std::max(reach, rho);
+    }
+    return std::min(1.0, reach);
+}
+
 // A first guess from the first-order formula, linear in its unknowns: the fringe is
 // phase + sign (-(k d / R) x - 2 R dw/dx) / p, k = 2 for a moving source and 1 for a fixed one,
 // and dw/dx = sum of c_i (4 + 2 i) rho^(2 + 2 i) x / a² for the departure's terms.
@@ -165,10 +178,7 @@ SurfaceFit fitFrom(const Model& model, const TestSetup& setup, Eigen::VectorXd p
     const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
     fit.covariance =
         normal.completeOrthogonalDecomposition().pseudoInverse() * (residual.squaredNorm() / dof);
-    double reach = 0.0;
-    for (const PhaseSample& s : model.samples())
-        reach = std::max(reach, std::hypot(s.x - p[3], s.y - p[4]));
-    fit.reach = std::min(1.0, reach);
+    fit.reach = reachOf(model.samples(), p[3], p[4]);
     (void)setup;
     return fit;
 }
@@ -382,10 +392,7 @@ std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
         why = "Too little of the disc could be read to measure the mirror.";
         return std::nullopt;
     }
-    double reach = 0.0;
-    for (const PhaseSample& s : samples)
-        reach = std::max(reach, std::hypot(s.x, s.y));
-    if (reach < kLeastReach) {
+    if (reachOf(samples, 0.0, 0.0) < kLeastReach) {
         why = "The bands could be read only near the centre of the disc: too little of the "
               "radius to measure the mirror.";
         return std::nullopt;
