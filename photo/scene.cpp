@@ -64,9 +64,10 @@ void blur(std::vector<float>& values, int width, QRect area, double sigma) {
 } // namespace
 
 optics::Ronchigram ronchigramOf(const Scene& scene) {
-    const optics::Surface surface(200.0, 2400.0, scene.conic);
-    return optics::Ronchigram(surface, kPeriod,
-                              optics::offsetForLinePairs(surface, kPeriod, scene.linePairs, true));
+    const optics::Surface surface(200.0, 2 * scene.focalRatio * 200.0, scene.conic);
+    return optics::Ronchigram(
+        surface, kPeriod,
+        optics::offsetForLinePairs(surface, kPeriod, scene.linePairs, !scene.outside));
 }
 
 QImage photograph(const Scene& scene) {

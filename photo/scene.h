@@ -23,6 +23,8 @@ struct Scene {
     double bands = 90;        // their direction, in degrees as photo/bands.h counts them
     double linePairs = 4;     // of the test's sphere across the diameter
     double conic = 0;         // of the mirror: 0 a sphere, -1 a paraboloid (bowed bands)
+    double focalRatio = 6;    // of the mirror, 200 mm across: focal length over diameter
+    bool outside = false;     // the grating outside the centre of curvature, not inside
     double unevenness = 0;    // the share by which the light falls across the disc
     double blur = 0;          // the standard deviation of a Gaussian blur, in pixels
     double noise = 0;         // the standard deviation of the noise, a share of full brightness
