@@ -2,7 +2,7 @@
 // phone's camera takes one) of a traced Ronchigram, off-centre, turned, unevenly lit, blurred and
 // noisy, written once to a temporary folder. Prints the median wall time over repeated runs of
 // opening it, of finding its disc, of both (what a tester waits for), of finding its bands'
-// direction and of drawing its disc at 400 x 400.
+// direction, of drawing its disc at 400 x 400 and of reading its bands' phase.
 //
 //   build/bench/photo_bench [runs]
 //
@@ -11,6 +11,7 @@
 #include "photo/bands.h"
 #include "photo/disc.h"
 #include "photo/load.h"
+#include "photo/phase.h"
 #include "photo/picture.h"
 #include "photo/scene.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
         {"open and find the disc", [&] { (void)photo::findDisc(*photo::load(path).value, path); }},
         {"find the bands", [&] { (void)photo::findBands(image, disc, path); }},
         {"draw the disc at 400 x 400", [&] { (void)photo::discPicture(image, disc, bands, 400); }},
+        {"read the bands' phase", [&] { (void)photo::readPhase(image, disc, bands, 0.05, path); }},
     };
     std::printf("%-34s %10s\n", "work", "median ms");
     for (const Work& w : work) {

@@ -243,11 +243,15 @@ wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
 
 start=$(date +%s)
 windows_build="$out/build"
-if [ ! -f "$windows_build/CMakeCache.txt" ]; then
+# Eigen is headers alone, the same for every target: the build machine's headers serve, named to
+# CMake, whose toolchain looks for packages in the MinGW tree alone.
+eigen_dir=$(dirname "$(dpkg -L libeigen3-dev | grep '/Eigen3Config\.cmake$')")
+if [ ! -f "$windows_build/CMakeCache.txt" ] || ! grep -q '^Eigen3_DIR:' "$windows_build/CMakeCache.txt"; then
     echo "Configuring the program for Windows ..."
     cmake -S "$repo" -B "$windows_build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_BENCHMARKS=OFF >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_BENCHMARKS=OFF \
+        -DEigen3_DIR="$eigen_dir" >/dev/null
 fi
 echo "Building the program and its tests for Windows ..."
 "${low_priority[@]}" cmake --build "$windows_build" --parallel "$(nproc)"

@@ -56,6 +56,7 @@ build_project() {
     build_preset default "$@"
 }
 
-# What building and testing need; fonts-liberation2 stands in for the screens' font, and
-# qt6-image-formats-plugins reads TIFF and WebP photographs.
-build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-image-formats-plugins libeigen3-dev)
+# What building and testing need; fonts-liberation2 stands in for the screens' font,
+# qt6-image-formats-plugins reads TIFF and WebP photographs, and libeigen3-dev is Eigen's headers.
+build_packages=(cmake make g++ qt6-base-dev fonts-liberation2 qt6-image-formats-plugins
+    libeigen3-dev)
