@@ -71,10 +71,12 @@ void DesktopTest::initTestCase() {
 void DesktopTest::installsExactlyTheseFiles() {
     QSet<QString> expected = {
         QStringLiteral("bin/kestrovas"),
+        QStringLiteral("bin/kestrovas-measure"),
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
         QStringLiteral("share/man/man1/kestrovas.1.gz"),
+        QStringLiteral("share/man/man1/kestrovas-measure.1.gz"),
         QStringLiteral("share/doc/kestrovas/copyright"),
     };
     for (int size : iconSizes)
@@ -87,6 +89,7 @@ void DesktopTest::installsExactlyTheseFiles() {
         found.insert(QDir(prefix_.path()).relativeFilePath(files.next()));
     QCOMPARE(found, expected);
     QVERIFY(QFileInfo(installed(QStringLiteral("bin/kestrovas"))).isExecutable());
+    QVERIFY(QFileInfo(installed(QStringLiteral("bin/kestrovas-measure"))).isExecutable());
 }
 
 void DesktopTest::iconHasItsSize_data() {

@@ -1,0 +1,105 @@
+#include "measure/report.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <cmath>
+
+namespace measure {
+
+namespace {
+
+QString fixed(double value, int decimals) {
+    return QString::number(value, 'f', decimals);
+}
+
+QString withInterval(const optics::Measured& m, int decimals) {
+    return QStringLiteral("%1 (90%: %2 to %3)")
+        .arg(fixed(m.value, decimals), fixed(m.low, decimals), fixed(m.high, decimals));
+}
+
+QJsonArray interval(const optics::Measured& m) {
+    return {m.low, m.high};
+}
+
+QString targetInWords(double conic) {
+    if (conic == -1.0)
+        return QStringLiteral("a paraboloid, conic -1");
+    if (conic == 0.0)
+        return QStringLiteral("a sphere");
+    return QStringLiteral("conic %1").arg(conic);
+}
+
+} // namespace
+
+QString reportText(const core::MeasureSetup& setup, const PhotoResult& result) {
+    if (!result.report)
+        return QStringLiteral("%1: not measured. %2\n").arg(result.name, result.why);
+    const optics::MirrorReport& r = *result.report;
+    QStringList lines{result.name};
+    lines << QStringLiteral("  Conic constant of best fit: %1").arg(withInterval(r.conic, 3));
+    if (std::isfinite(r.correction.value))
+        lines << QStringLiteral("  Correction: %1 per cent of the target's (%2): the conic of best "
+                                "fit over the target's")
+                     .arg(withInterval(r.correction, 1), targetInWords(setup.targetConic));
+    lines << QStringLiteral("  Wavefront error against %1, piston and focus removed, over %2 of "
+                            "the radius, in waves of %3 nm:")
+                 .arg(targetInWords(setup.targetConic), fixed(r.measuredRadius, 2),
+                      fixed(setup.reportWavelength * 1e6, 0));
+    lines << QStringLiteral("    P-V %1").arg(withInterval(r.pv, 3));
+    lines << QStringLiteral("    RMS %1").arg(withInterval(r.rms, 3));
+    lines << QStringLiteral("    Strehl ratio %1").arg(withInterval(r.strehl, 3));
+    lines << QStringLiteral("  Zones, in millimetres (%1 source): radius, measured, target, "
+                            "difference, Millies-Lacroix tolerance")
+                 .arg(setup.source == core::Source::Moving ? QStringLiteral("moving")
+                                                           : QStringLiteral("fixed"));
+    for (const optics::Zone& zone : r.zones)
+        lines << QStringLiteral("    %1  %2  %3  %4  %5  %6")
+                     .arg(fixed(zone.radius, 1), fixed(zone.measured, 3), fixed(zone.target, 3),
+                          fixed(zone.measured - zone.target, 3), fixed(zone.tolerance, 3),
+                          zone.within() ? QStringLiteral("within") : QStringLiteral("beyond"));
+    for (const std::string& warning : r.warnings)
+        lines << QStringLiteral("  Note: ") + QString::fromStdString(warning);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result) {
+    QJsonObject json{{QStringLiteral("photo"), result.name}};
+    if (!result.report) {
+        json.insert(QStringLiteral("error"), result.why);
+        return json;
+    }
+    const optics::MirrorReport& r = *result.report;
+    json.insert(QStringLiteral("conic"), r.conic.value);
+    json.insert(QStringLiteral("conic_interval"), interval(r.conic));
+    if (std::isfinite(r.correction.value)) {
+        json.insert(QStringLiteral("correction_percent"), r.correction.value);
+        json.insert(QStringLiteral("correction_interval"), interval(r.correction));
+    } else {
+        json.insert(QStringLiteral("correction_percent"), QJsonValue::Null);
+    }
+    json.insert(QStringLiteral("pv_waves"), r.pv.value);
+    json.insert(QStringLiteral("pv_interval"), interval(r.pv));
+    json.insert(QStringLiteral("rms_waves"), r.rms.value);
+    json.insert(QStringLiteral("rms_interval"), interval(r.rms));
+    json.insert(QStringLiteral("strehl"), r.strehl.value);
+    json.insert(QStringLiteral("strehl_interval"), interval(r.strehl));
+    json.insert(QStringLiteral("measured_radius_fraction"), r.measuredRadius);
+    json.insert(QStringLiteral("report_wavelength_nm"), setup.reportWavelength * 1e6);
+    json.insert(QStringLiteral("target_conic"), setup.targetConic);
+    QJsonArray zones;
+    for (const optics::Zone& zone : r.zones)
+        zones.append(QJsonObject{{QStringLiteral("radius"), zone.radius},
+                                 {QStringLiteral("measured"), zone.measured},
+                                 {QStringLiteral("target"), zone.target},
+                                 {QStringLiteral("tolerance"), zone.tolerance},
+                                 {QStringLiteral("within"), zone.within()}});
+    json.insert(QStringLiteral("zones"), zones);
+    QJsonArray warnings;
+    for (const std::string& warning : r.warnings)
+        warnings.append(QString::fromStdString(warning));
+    json.insert(QStringLiteral("warnings"), warnings);
+    return json;
+}
+
+} // namespace measure

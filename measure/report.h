@@ -1,0 +1,22 @@
+#pragma once
+
+#include "measure/pipeline.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The measurement's report, as the command-line tool prints it and saves it: words for the
+// tester, or a JSON object with every number.
+namespace measure {
+
+// One block of lines for the photograph: its numbers with their 90% intervals, the zonal table
+// and the warnings; or why it could not be measured.
+QString reportText(const core::MeasureSetup& setup, const PhotoResult& result);
+
+// The same as JSON: photo, conic, conic_interval, correction_percent (null for a sphere),
+// correction_interval, pv_waves, pv_interval, rms_waves, rms_interval, strehl, strehl_interval,
+// measured_radius_fraction, zones (radius, measured, target, tolerance, in millimetres; within),
+// warnings; or photo and error.
+QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result);
+
+} // namespace measure
