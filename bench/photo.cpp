@@ -1,13 +1,14 @@
-// Opening a tester's photograph and finding its disc: a 12-megapixel JPEG (4032 x 3024, as a
-// phone's camera takes one) of a traced Ronchigram, off-centre, turned, unevenly lit, blurred and
-// noisy, written once to a temporary folder. Prints the median wall time over repeated runs of
-// opening it, of finding its disc, of both (what a tester waits for), of finding its bands'
-// direction, of drawing its disc at 400 x 400 and of reading its bands' phase.
+// Opening a tester's photograph, finding its disc and measuring the mirror: a 12-megapixel JPEG
+// (4032 x 3024, as a phone's camera takes one) of a traced Ronchigram, off-centre, turned, unevenly
+// lit, blurred and noisy, written once to a temporary folder. Prints the median wall time over
+// repeated runs of opening it, of finding its disc, of both (what a tester waits for), of finding
+// its bands' direction, of drawing its disc at 400 x 400 and of reading its bands' phase.
 //
 //   build/bench/photo_bench [runs]
 //
 // Under `valgrind --tool=callgrind --instr-atstart=no` each is counted once, alone, and written
 // out under its name.
+#include "measure/pipeline.h"
 #include "photo/bands.h"
 #include "photo/disc.h"
 #include "photo/load.h"
@@ -57,6 +58,19 @@ int main(int argc, char* argv[]) {
                 disc.centre.x(), disc.centre.y(), 2 * disc.radius, scene.centre.x(),
                 scene.centre.y(), scene.diameter, bands, scene.bands);
 
+    // The mirror's set-up, as the scene draws it, and the phase read once for the fit alone.
+    core::MeasureSetup setup;
+    setup.diameter = 200;
+    setup.radiusOfCurvature = 2 * scene.focalRatio * 200;
+    setup.gratingPeriod = 0.254;
+    setup.inside = !scene.outside;
+    std::string why;
+    const std::vector<optics::PhaseSample> samples = measure::samplesOf(
+        *photo::readPhase(image, disc, bands, measure::rimMargin(setup), path).value);
+    optics::MirrorReport copy = *optics::measure(setup, samples, why);
+    core::MeasureSetup sphere = setup;
+    sphere.targetConic = 0.0;
+
     struct Work {
         const char* name;
         std::function<void()> run;
@@ -68,6 +82,9 @@ int main(int argc, char* argv[]) {
         {"find the bands", [&] { (void)photo::findBands(image, disc, path); }},
         {"draw the disc at 400 x 400", [&] { (void)photo::discPicture(image, disc, bands, 400); }},
         {"read the bands' phase", [&] { (void)photo::readPhase(image, disc, bands, 0.05, path); }},
+        {"fit and report the mirror", [&] { (void)optics::measure(setup, samples, why); }},
+        {"report for another target", [&] { optics::report(copy, sphere); }},
+        {"measure from the file", [&] { (void)measure::measureFile(setup, path); }},
     };
     std::printf("%-34s %10s\n", "work", "median ms");
     for (const Work& w : work) {

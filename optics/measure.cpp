@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 namespace optics {
@@ -420,18 +421,21 @@ std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<Ph
     MirrorReport result;
     result.fit = *fit;
     result.measuredRadius = fit->reach;
-    // The fits leaving out one sector each, started from the whole fit.
-    const Model whole(setup, samples, fit->sign);
-    for (int sector = 0; sector < kSectors; ++sector) {
-        std::vector<PhaseSample> kept;
-        for (const PhaseSample& s : samples) {
-            const double angle = std::atan2(s.y, s.x) + std::numbers::pi;
-            if (int(angle / (2.0 * std::numbers::pi) * kSectors) % kSectors != sector)
-                kept.push_back(s);
-        }
-        const Model model(setup, kept, fit->sign);
-        result.leftOut.push_back(fitFrom(model, setup, parametersOf(*fit, setup), fit->sign));
-    }
+    // The fits leaving out one sector each, started from the whole fit, side by side.
+    std::vector<std::future<SurfaceFit>> leftOut;
+    for (int sector = 0; sector < kSectors; ++sector)
+        leftOut.push_back(std::async(std::launch::async, [&, sector] {
+            std::vector<PhaseSample> kept;
+            for (const PhaseSample& s : samples) {
+                const double angle = std::atan2(s.y, s.x) + std::numbers::pi;
+                if (int(angle / (2.0 * std::numbers::pi) * kSectors) % kSectors != sector)
+                    kept.push_back(s);
+            }
+            const Model model(setup, kept, fit->sign);
+            return fitFrom(model, setup, parametersOf(*fit, setup), fit->sign);
+        }));
+    for (std::future<SurfaceFit>& each : leftOut)
+        result.leftOut.push_back(each.get());
     report(result, setup);
     return result;
 }
