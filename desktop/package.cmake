@@ -14,10 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 another optic under test, from readings taken by eye off a Ronchigram: a
 turned edge, overall spherical aberration, or a small isolated hill or hollow.
 Every entry has an illustrated help screen.")
-# No person is named as maintainer; the field holds the project's own name. Without an e-mail
-# address lintian reports it as malformed-contact (and, for want of a maintainer line, the
-# package has no Debian changelog: no-changelog).
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kestrovas developers")
+# No person is named as maintainer: the field holds a role and its address (CMakeLists.txt), as
+# the changelog's trailer does (desktop/changelog.in).
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KESTROVA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

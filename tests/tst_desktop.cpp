@@ -1,7 +1,7 @@
 // What `cmake --install` puts in place for the desktop: the program, its desktop entry, its
-// AppStream metainfo, its icon in the hicolor theme, its manual page and its copyright file,
-// and nothing else. The entry and the metainfo pass their validators (skipped where those are
-// not installed) and name the files that are installed with them.
+// AppStream metainfo, its icon in the hicolor theme, its manual page, its copyright file and
+// its changelog, and nothing else. The entry and the metainfo pass their validators (skipped where
+// those are not installed) and name the files that are installed with them.
 
 #include <QtTest>
 
@@ -49,6 +49,7 @@ private slots:
     void iconHasItsSize();
     void desktopEntry();
     void metainfo();
+    void changelog();
 
 private:
     QString installed(const QString& relative) const { return prefix_.filePath(relative); }
@@ -78,6 +79,7 @@ void DesktopTest::installsExactlyTheseFiles() {
         QStringLiteral("share/man/man1/kestrovas.1.gz"),
         QStringLiteral("share/man/man1/kestrovas-measure.1.gz"),
         QStringLiteral("share/doc/kestrovas/copyright"),
+        QStringLiteral("share/doc/kestrovas/changelog.gz"),
     };
     for (int size : iconSizes)
         expected.insert(
@@ -170,6 +172,31 @@ void DesktopTest::metainfo() {
         validator, {QStringLiteral("validate"), QStringLiteral("--no-net")}, path,
         QRegularExpression(QStringLiteral("^[EWI]: "), QRegularExpression::MultilineOption));
     QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+}
+
+// Debian's format, which lintian reads: the first line names the package and the version, the
+// last one who answers for it, with an address, and the release's date as RFC 2822 writes it,
+// its weekday included.
+void DesktopTest::changelog() {
+    QProcess gzip;
+    gzip.start(
+        QStringLiteral("gzip"),
+        {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/kestrovas/changelog.gz"))});
+    QVERIFY(gzip.waitForFinished(30000));
+    QCOMPARE(gzip.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(gzip.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines.first(),
+             QStringLiteral("kestrovas (" KESTROVA_VERSION ") unstable; urgency=medium"));
+    const QRegularExpression trailer(QStringLiteral("^ -- [^<]+ <[^@\\s>]+@[^@\\s>]+>  (.+)$"));
+    const QRegularExpressionMatch match = trailer.match(lines.last());
+    QVERIFY2(match.hasMatch(), qPrintable(lines.last()));
+    const QDate released = QDate::fromString(QStringLiteral(KESTROVA_RELEASE_DATE), Qt::ISODate);
+    QVERIFY(released.isValid());
+    QCOMPARE(match.captured(1),
+             QLocale::c().toString(released, QStringLiteral("ddd, dd MMM yyyy")) +
+                 QStringLiteral(" 00:00:00 +0000"));
 }
 
 QTEST_GUILESS_MAIN(DesktopTest)
