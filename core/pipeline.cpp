@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 namespace core {
 
@@ -15,7 +15,10 @@ bool IsBlankEntry(std::string_view text) {
 // doubles, step by step: the cut-off digits depend on exactly these roundings.
 double PowerOf(double Base, double Exponent) {
     if (Base < 0) {
-        std::cout << "****** ERROR NEGATIVE BASE ******" << std::endl;
+        // Through stdio: a file that includes <iostream> makes every start of the program set up
+        // the standard streams and their locales, some 300 KiB of the C++ library in memory.
+        std::fputs("****** ERROR NEGATIVE BASE ******\n", stdout);
+        std::fflush(stdout);
         return 0;
     }
     if (Base == 0)
