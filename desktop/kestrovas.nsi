@@ -5,7 +5,8 @@
 ;
 ; It installs for the current user alone, with no administrator rights, into
 ; %LOCALAPPDATA%\Programs\Kestrovas, adds a Start-menu entry with the program's icon and lists
-; the program under the installed apps, from where the uninstaller removes it. /S installs and
+; the program under the installed apps, with its publisher (the program's own name) and size,
+; from where the uninstaller removes it. /S installs and
 ; uninstalls silently; /D=folder, last on the command line, installs elsewhere.
 ;
 ; A first installation also notes what it had to make around its own: the folders above the
@@ -89,6 +90,11 @@ Section "Install"
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${NAME}"
+    ; The size the installed apps show, in KiB: all that is in the program's folder now, the
+    ; uninstaller included.
+    ${GetSize} "$INSTDIR" "/S=0K" $4 $5 $6
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $4
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrovas.ico"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'

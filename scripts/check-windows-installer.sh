@@ -5,12 +5,13 @@
 #
 # It installs silently (/S) and checks that the program's files are in the user's
 # %LOCALAPPDATA%\Programs\Kestrovas, that the Start menu has an entry for the program with its
-# icon, that the program is listed under the installed apps, that the installed program (with
-# only its own folder's DLLs) answers --version in the console it was started from and opens its
-# window on an X server of its own (xvfb-run). Then it uninstalls silently and checks that the
-# prefix's files and the user's registry are as they were before the installation. The one thing
-# left is the uninstaller's copy of itself in the temporary folder, which it leaves to Windows
-# to delete at the next start, as every NSIS uninstaller does.
+# icon, that the program is listed under the installed apps with its publisher and its size,
+# that the installed program (with only its own folder's DLLs) answers --version in the console
+# it was started from and opens its window on an X server of its own (xvfb-run). Then it
+# uninstalls silently and checks that the prefix's files and the user's registry are as they were
+# before the installation. The one thing left is the uninstaller's copy of itself in the
+# temporary folder, which it leaves to Windows to delete at the next start, as every NSIS
+# uninstaller does.
 #
 # package-windows.sh runs it after making the installer. The prefix is in install-check/ beside
 # the installer, removed when all went well and kept for a look when not.
@@ -104,10 +105,19 @@ fi
 listed=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true)
 if grep -q "DisplayName *REG_SZ *Kestrovas$" <<<"$listed" &&
     grep -q "DisplayVersion *REG_SZ *$version$" <<<"$listed" &&
+    grep -q "Publisher *REG_SZ *Kestrovas$" <<<"$listed" &&
     grep -qF "\"$program_windows\\uninstall.exe\" /S" <<<"$listed"; then
-    pass "listed under the installed apps, with its uninstaller"
+    pass "listed under the installed apps, with its publisher and its uninstaller"
 else
     fail "not listed under the installed apps as expected: $listed"
+fi
+# The size listed, in KiB, is what the program's folder holds, to the KiB.
+listed_kib=$(sed -n 's/^ *EstimatedSize *REG_DWORD *0x\([0-9a-fA-F]*\)$/\1/p' <<<"$listed")
+folder_kib=$(($(find "$program_dir" -type f -printf '%s\n' | awk '{s += $1} END {printf "%d", s}') / 1024))
+if [ -n "$listed_kib" ] && (($((16#$listed_kib)) - folder_kib <= 1 && folder_kib - $((16#$listed_kib)) <= 1)); then
+    pass "its size listed, $((16#$listed_kib)) KiB"
+else
+    fail "its size listed (${listed_kib:-none}) is not the folder's $folder_kib KiB"
 fi
 
 # --version in a console: cmd's console, on a terminal of its own (script), which Wine draws
