@@ -2,8 +2,8 @@
 # Cross-builds the program for 64-bit Windows, tests it under Wine and packs it.
 #
 # Installs what is missing, fetches the source of the Qt this machine has (Debian's own source
-# package, with Debian's patches), cross-builds the Qt modules the program needs with MinGW-w64
-# into a cache outside the tree, builds the program and its tests against that Qt, runs the
+# packages, with Debian's patches), cross-builds the Qt modules the program needs and Qt's TIFF
+# and WebP readers with MinGW-w64 into a cache outside the tree, builds the program and its tests against that Qt, runs the
 # tests under Wine on Qt's offscreen platform, and makes in build-windows/:
 #     kestrovas-<version>-windows-x64.zip        the portable program, unpacked and run anywhere
 #     kestrovas-<version>-windows-x64-setup.exe  an installer for the current user alone
@@ -13,8 +13,17 @@
 # The first run builds Qt, which takes long (see README.md); later runs reuse the cache,
 # ${XDG_CACHE_HOME:-~/.cache}/kestrovas/qt-<Qt version>-mingw64. An interrupted Qt build goes on
 # where it stopped. KESTROVA_QT_CACHE names another cache folder.
+#
+# Every build and the tests run as many jobs at once as the machine has cores; KESTROVA_JOBS=n
+# runs n (KESTROVA_JOBS=2 bash scripts/package-windows.sh), to leave the rest to other work.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+jobs=${KESTROVA_JOBS:-$(nproc)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "KESTROVA_JOBS must be a whole number of jobs, 1 or more, not \"$jobs\"." >&2
+    exit 2
+fi
 
 out="$repo/build-windows"
 triplet=x86_64-w64-mingw32
@@ -99,14 +108,15 @@ private_apt_sources() { # writes deb-src entries for the system's release to std
     ' "${files[@]}"
 }
 
-fetch_qt_source() { # unpacks Debian's qt6-base source into $cache/source
-    local apt="$cache/apt"
-    rm -rf "$apt" "$cache/source" "$cache/download"
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$cache/download"
+fetch_debian_source() { # package version folder: unpacks Debian's source package into folder
+    local package=$1 package_version=$2 folder=$3
+    local apt="$cache/apt" download="$folder.download"
+    rm -rf "$apt" "$folder" "$download"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$download"
     # deb822 and one-line entries go to one file each; apt reads both kinds from the folder.
     private_apt_sources >"$apt/entries"
     if [ ! -s "$apt/entries" ]; then
-        echo "The system's apt sources name no entry for its release; Qt's source cannot be fetched." >&2
+        echo "The system's apt sources name no entry for its release; $package's source cannot be fetched." >&2
         exit 1
     fi
     grep '^deb-src ' "$apt/entries" >"$apt/sources.list.d/release.list" || true
@@ -119,17 +129,17 @@ fetch_qt_source() { # unpacks Debian's qt6-base source into $cache/source
         -o "APT::Sandbox::User=$(id -un)"
         -o "Debug::NoLocking=1"
     )
-    echo "Fetching the source of qt6-base $debian_qt_version ..."
+    echo "Fetching the source of $package $package_version ..."
     apt-get "${options[@]}" update -qq
-    (cd "$cache/download" && apt-get "${options[@]}" source -qq --download-only \
-        "qt6-base=$debian_qt_version")
+    (cd "$download" && apt-get "${options[@]}" source -qq --download-only \
+        "$package=$package_version")
     # dpkg-source applies Debian's patches as it unpacks. apt has checked the files against the
     # signed archive index already, so its complaint about the unknown key of the .dsc is noise.
-    (cd "$cache/download" && dpkg-source -x ./*.dsc "$cache/source" >"$cache/download/unpack.log" 2>&1) || {
-        cat "$cache/download/unpack.log" >&2
+    (cd "$download" && dpkg-source -x ./*.dsc "$folder" >"$download/unpack.log" 2>&1) || {
+        cat "$download/unpack.log" >&2
         exit 1
     }
-    rm -f "$cache"/*.orig.tar.*
+    rm -rf "$download"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -155,7 +165,7 @@ build_qt() {
     local build="$cache/build" start
     start=$(date +%s)
     if [ ! -f "$cache/source/CMakeLists.txt" ]; then
-        fetch_qt_source
+        fetch_debian_source qt6-base "$debian_qt_version" "$cache/source"
         rm -rf "$build"
     fi
     # Qt records its toolchain file; a copy in the cache keeps the cache usable from any clone.
@@ -180,7 +190,7 @@ build_qt() {
     fi
     echo "Building Qt $qt_version for Windows at the lowest priority (log: $build/build.log);"
     echo "the first time this takes long, an interrupted build goes on where it stopped ..."
-    "${low_priority[@]}" cmake --build "$build" --parallel "$(nproc)" >>"$build/build.log" 2>&1 || {
+    "${low_priority[@]}" cmake --build "$build" --parallel "$jobs" >>"$build/build.log" 2>&1 || {
         tail -40 "$build/build.log" >&2
         echo "Building Qt failed; the whole log is $build/build.log" >&2
         exit 1
@@ -197,14 +207,61 @@ build_qt() {
     cp "$cache/source/debian/copyright" "$qt_prefix/licenses/debian-copyright.txt"
     echo "$qt_recipe" >"$qt_prefix/recipe"
     # The installed Qt is all later runs need: the source, its download and the build go.
-    rm -rf "$build" "$cache/source" "$cache/download"
+    rm -rf "$build" "$cache/source"
     echo "Qt $qt_version for Windows built in $(seconds_since "$start"), into $qt_prefix"
+}
+
+# Qt's TIFF and WebP readers, from Debian's qt6-imageformats source with the libtiff and libwebp
+# it bundles, built against the Qt above; their DLLs go into its plugins. The other readers
+# of that source are not needed: the photographs come as JPEG, PNG, TIFF, WebP, GIF or BMP.
+imageformats_version=$(dpkg-query -W -f='${source:Version}' qt6-image-formats-plugins)
+imageformats_recipe="qt6-imageformats $imageformats_version; tiff, webp"
+
+build_imageformats() {
+    local source="$cache/imageformats-source" build="$cache/imageformats-build" start
+    start=$(date +%s)
+    [ -f "$source/CMakeLists.txt" ] ||
+        fetch_debian_source qt6-imageformats "$imageformats_version" "$source"
+    rm -rf "$build"
+    mkdir -p "$build"
+    echo "Building Qt's TIFF and WebP readers for Windows (log: $build/build.log) ..."
+    {
+        "${low_priority[@]}" cmake -S "$source" -B "$build" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+            -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+            -DFEATURE_tiff=ON -DFEATURE_system_tiff=OFF -DFEATURE_webp=ON -DFEATURE_system_webp=OFF \
+            -DFEATURE_jasper=OFF -DFEATURE_mng=OFF &&
+            "${low_priority[@]}" cmake --build "$build" --parallel "$jobs" \
+                --target QTiffPlugin QWebpPlugin
+    } >"$build/build.log" 2>&1 || {
+        tail -40 "$build/build.log" >&2
+        echo "Building Qt's TIFF and WebP readers failed; the whole log is $build/build.log" >&2
+        exit 1
+    }
+    for plugin in qtiff qwebp; do
+        find "$build" -name "$plugin.dll" -path '*imageformats*' -exec cp {} "$qt_prefix/plugins/imageformats/" \;
+        [ -f "$qt_prefix/plugins/imageformats/$plugin.dll" ] || {
+            echo "The build made no $plugin.dll; its log is $build/build.log" >&2
+            exit 1
+        }
+    done
+    # The licences of the libraries the two DLLs contain.
+    cp "$source/src/3rdparty/libtiff/COPYRIGHT" "$qt_prefix/licenses/libtiff-COPYRIGHT.txt"
+    cp "$source/src/3rdparty/libwebp/COPYING" "$qt_prefix/licenses/libwebp-COPYING.txt"
+    cp "$source/src/3rdparty/libwebp/PATENTS" "$qt_prefix/licenses/libwebp-PATENTS.txt"
+    cp "$source/debian/copyright" "$qt_prefix/licenses/debian-copyright-qtimageformats.txt"
+    echo "$imageformats_recipe" >"$qt_prefix/imageformats-recipe"
+    rm -rf "$build" "$source"
+    echo "Qt's TIFF and WebP readers for Windows built in $(seconds_since "$start")"
 }
 
 if [ "$(cat "$qt_prefix/recipe" 2>/dev/null)" = "$qt_recipe" ]; then
     echo "Reusing Qt $qt_version for Windows from $qt_prefix"
 else
     build_qt
+fi
+if [ "$(cat "$qt_prefix/imageformats-recipe" 2>/dev/null)" != "$imageformats_recipe" ]; then
+    build_imageformats
 fi
 
 # ---------------------------------------------------------------------------------------------
@@ -254,19 +311,19 @@ if [ ! -f "$windows_build/CMakeCache.txt" ] || ! grep -q '^Eigen3_DIR:' "$window
         -DEigen3_DIR="$eigen_dir" >/dev/null
 fi
 echo "Building the program and its tests for Windows ..."
-"${low_priority[@]}" cmake --build "$windows_build" --parallel "$(nproc)"
+"${low_priority[@]}" cmake --build "$windows_build" --parallel "$jobs"
 echo "Built in $(seconds_since "$start"). Running the tests under Wine ..."
 start=$(date +%s)
 # A failed test fails the run, after the packing, so that what failed can still be looked at.
 tests_passed=1
-ctest --test-dir "$windows_build" --output-on-failure --parallel "$(nproc)" || tests_passed=0
+ctest --test-dir "$windows_build" --output-on-failure --parallel "$jobs" || tests_passed=0
 echo "Tests run in $(seconds_since "$start")."
 
 # ---------------------------------------------------------------------------------------------
 # The program's folder: what `cmake --install` puts in bin/, the DLLs it loads, found by
 # following the DLL names in each file from the program on (no Windows deployment tool comes
 # with a Qt built on Linux), Qt's Windows platform and style plugins, its picture-format plugins
-# (JPEG, GIF and ICO, for the photographs), and the licences.
+# (JPEG, GIF, TIFF and WebP, for the photographs, and ICO), and the licences.
 
 version=$(sed -n 's/^project(Kestrovas VERSION \([^ ]*\) .*/\1/p' "$repo/CMakeLists.txt")
 name="kestrovas-$version-windows-x64"
@@ -277,7 +334,7 @@ cp -r "$out/install/bin" "$app"
 mkdir -p "$app/platforms" "$app/styles" "$app/imageformats"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$app/styles/"
-cp "$qt_prefix/plugins/imageformats/"q{jpeg,gif,ico}.dll "$app/imageformats/"
+cp "$qt_prefix/plugins/imageformats/"q{jpeg,gif,ico,tiff,webp}.dll "$app/imageformats/"
 
 dll_names() { # the DLLs a Windows program or DLL loads
     "$triplet-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'
@@ -315,6 +372,10 @@ bundles, are here too). The source of this Qt is Debian's qt6-base $debian_qt_ve
 imageformats\\qjpeg.dll contains the libjpeg-turbo that Qt bundles, under the IJG, BSD-3-Clause
 and zlib licences (in debian-copyright.txt, at src/3rdparty/libjpeg): this software is based in
 part on the work of the Independent JPEG Group.
+imageformats\\qtiff.dll and imageformats\\qwebp.dll are from Qt Image Formats $qt_version (the source
+is Debian's qt6-imageformats $imageformats_version; debian-copyright-qtimageformats.txt) and contain
+the libtiff and libwebp that it bundles, under their own licences (libtiff-COPYRIGHT.txt,
+libwebp-COPYING.txt and libwebp-PATENTS.txt).
 libstdc++-6.dll and libgcc_s_seh-1.dll are the GCC runtime, under the GPL version 3 with the
 GCC Runtime Library Exception; libwinpthread-1.dll is MinGW-w64's winpthreads, under an MIT-style
 licence (the two mingw-w64 files).
@@ -348,7 +409,7 @@ echo "Installer tried in $(seconds_since "$start")."
 
 echo
 echo "Made in $out:"
-ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1048576}' |
+ls -l "$out/$name.zip" "$out/$name-setup.exe" | awk '{printf "    %-40s %6.1f MB\n", $NF, $5 / 1000000}' |
     sed "s|$out/||"
 if [ "$tests_passed" = 0 ]; then
     echo "Some tests failed under Wine (above); the packages are made but not to be shipped." >&2

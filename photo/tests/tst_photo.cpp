@@ -204,9 +204,15 @@ void TestPhoto::opensEveryStillFormat_data() {
 
 void TestPhoto::opensEveryStillFormat() {
     QFETCH(QByteArray, format);
-    if (!QImageReader::supportedImageFormats().contains(format) ||
-        (format != "gif" && !QImageWriter::supportedImageFormats().contains(format)))
+    const bool installed =
+        QImageReader::supportedImageFormats().contains(format) &&
+        (format == "gif" || QImageWriter::supportedImageFormats().contains(format));
+#ifdef KESTROVA_EVERY_PHOTO_FORMAT
+    QVERIFY2(installed, "Qt's image plugin for this format is missing");
+#else
+    if (!installed)
         QSKIP("Qt's image plugins for this format are not installed");
+#endif
     const Scene scene = testScene();
     const QImage& image = testPhotograph();
     QTemporaryDir folder;
