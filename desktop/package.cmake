@@ -23,6 +23,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font that stands in for the screens' own. (The X11 platform plugin comes with libqt6gui6.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Packed relative relocations (CMakeLists.txt) need the loader of glibc 2.36. dpkg-shlibdeps goes
+# by the symbols a program uses, and none of them says so.
+if(KESTROVA_PACKED_RELOCATIONS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6 (>= 2.36)")
+endif()
 # The Wayland platform plugin, for a Wayland session without X11, and the readers of TIFF and
 # WebP photographs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-image-formats-plugins")
