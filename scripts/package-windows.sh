@@ -3,8 +3,9 @@
 #
 # Installs what is missing, fetches the source of the Qt this machine has (Debian's own source
 # packages, with Debian's patches), cross-builds the Qt modules the program needs and Qt's TIFF
-# and WebP readers with MinGW-w64 into a cache outside the tree, builds the program and its tests against that Qt, runs the
-# tests under Wine on Qt's offscreen platform, and makes in build-windows/:
+# and WebP readers with MinGW-w64 into a cache outside the tree, builds the program and its
+# tests against that Qt, runs the tests under Wine on Qt's offscreen platform, and makes in
+# build-windows/:
 #     kestrovas-<version>-windows-x64.zip        the portable program, unpacked and run anywhere
 #     kestrovas-<version>-windows-x64-setup.exe  an installer for the current user alone
 # The installer is then tried under Wine, installed and uninstalled in a Wine prefix of its own
@@ -239,6 +240,7 @@ build_imageformats() {
         exit 1
     }
     for plugin in qtiff qwebp; do
+        rm -f "$qt_prefix/plugins/imageformats/$plugin.dll"
         find "$build" -name "$plugin.dll" -path '*imageformats*' -exec cp {} "$qt_prefix/plugins/imageformats/" \;
         [ -f "$qt_prefix/plugins/imageformats/$plugin.dll" ] || {
             echo "The build made no $plugin.dll; its log is $build/build.log" >&2
