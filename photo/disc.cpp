@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace photo {
@@ -104,6 +105,99 @@ std::vector<QPointF> centreCandidates(const Grey& grey, const std::vector<Edge>&
     return peaks;
 }
 
+// The solution of the 3 × 3 equations a x = b by Cramer's rule; none when they are singular.
+std::optional<std::array<double, 3>> solved(const double a[3][3], const double b[3]) {
+    const auto det = [](const double m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const double d = det(a);
+    if (std::abs(d) < 1e-12)
+        return std::nullopt;
+    std::array<double, 3> x;
+    for (int p = 0; p < 3; ++p) {
+        double m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                m[r][c] = c == p ? b[r] : a[r][c];
+        x[p] = det(m) / d;
+    }
+    return x;
+}
+
+// The centre of the circle through `points` fitted by least squares on x² + y² + d x + e y + f.
+std::optional<QPointF> centreThrough(const std::vector<QPointF>& points) {
+    double a[3][3] = {}, b[3] = {};
+    for (const QPointF& p : points) {
+        const double row[3] = {p.x(), p.y(), 1.0};
+        const double z = -(p.x() * p.x() + p.y() * p.y());
+        for (int i = 0; i < 3; ++i) {
+            b[i] += row[i] * z;
+            for (int j = 0; j < 3; ++j)
+                a[i][j] += row[i] * row[j];
+        }
+    }
+    const std::optional<std::array<double, 3>> def = solved(a, b);
+    if (!def)
+        return std::nullopt;
+    return QPointF(-(*def)[0] / 2, -(*def)[1] / 2);
+}
+
+// The centre of the lit region's outline: the convex hull of the blocks clearly brighter than the
+// background. Its corners lie on the rim wherever a bright band reaches it, and its sides bridge
+// the dark bands there, so that it holds where the glass's edge bends the rim's light into dark
+// and bright bands. It goes by where the blocks are, not by the edges' directions, which the bands
+// crossing the rim turn by ten degrees and more: there the rim's votes spread out while the
+// bands' edges, far more of them, pile theirs up elsewhere.
+std::optional<QPointF> litCentre(const Grey& grey) {
+    std::vector<float> sorted = grey.values;
+    const auto level = [&](double share) {
+        const auto at = sorted.begin() + std::ptrdiff_t(share * double(sorted.size() - 1));
+        std::nth_element(sorted.begin(), at, sorted.end());
+        return *at;
+    };
+    const float background = level(0.1), bright = level(0.99);
+    if (bright - background < 0.05f)
+        return std::nullopt;
+    const float lit = background + 0.15f * (bright - background);
+    // The lit region's ends on each row are all its hull needs.
+    std::vector<QPointF> ends;
+    for (int y = 0; y < grey.height; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < grey.width; ++x)
+            if (grey.at(x, y) > lit) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first >= 0) {
+            ends.emplace_back(first + 0.5, y + 0.5);
+            ends.emplace_back(last + 0.5, y + 0.5);
+        }
+    }
+    // The lower chain, then the upper, over the points sorted by x, then y.
+    std::sort(ends.begin(), ends.end(), [](QPointF p, QPointF q) {
+        return p.x() < q.x() || (p.x() == q.x() && p.y() < q.y());
+    });
+    const auto cross = [](QPointF o, QPointF p, QPointF q) {
+        return (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+    };
+    std::vector<QPointF> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const QPointF& p : ends) {
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back(); // each chain's last point begins the other
+        std::reverse(ends.begin(), ends.end());
+    }
+    if (hull.size() < 8)
+        return std::nullopt;
+    return centreThrough(hull);
+}
+
 bool faces(const Edge& e, double cx, double cy, double& distance) {
     const double dx = cx - e.x, dy = cy - e.y;
     distance = std::hypot(dx, dy);
@@ -170,23 +264,10 @@ void fitCircle(Fit& fit) {
                     a[p][q] += j[p] * j[q];
             }
         }
-        // Cramer's rule on the 3 × 3 normal equations.
-        const auto det = [](const double m[3][3]) {
-            return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                   m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-        };
-        const double d = det(a);
-        if (std::abs(d) < 1e-12)
+        const std::optional<std::array<double, 3>> solution = solved(a, b);
+        if (!solution)
             return;
-        double step[3];
-        for (int p = 0; p < 3; ++p) {
-            double m[3][3];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    m[r][c] = c == p ? b[r] : a[r][c];
-            step[p] = det(m) / d;
-        }
+        const std::array<double, 3>& step = *solution;
         fit.cx += step[0];
         fit.cy += step[1];
         fit.r += step[2];
@@ -228,8 +309,11 @@ Result<Circle> findDisc(const QImage& image, const QString& fileName) {
     const double rMin = std::max(4.0, 0.04 * shorter);
     const double rMax = shorter / 2.0 + 2.0;
 
+    std::vector<QPointF> candidates = centreCandidates(grey, edges, rMin, rMax);
+    if (const std::optional<QPointF> lit = litCentre(grey))
+        candidates.push_back(*lit);
     std::optional<Fit> best;
-    for (const QPointF& centre : centreCandidates(grey, edges, rMin, rMax)) {
+    for (const QPointF& centre : candidates) {
         Fit fit{centre.x(), centre.y(), likeliestRadius(edges, centre, rMin, rMax), {}};
         if (fit.r <= 0)
             continue;

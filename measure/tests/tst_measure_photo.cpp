@@ -148,8 +148,7 @@ void MeasurePhotoTest::measuresThePhotograph_data() {
         << Case{setupOf(200, 5, 100, false), -0.8, {}, 6} << QString();
     QTest::newRow("80% correction with a turned edge")
         << Case{f5, -0.8, [](double a) { return optics::turnedEdge(a, 0.88, 70e-6, 2.0); }, 6}
-        << QStringLiteral("the disc is found 403 pixels across at (345, 267), not 420 at "
-                          "(330, 270): the turned edge's dark rim misleads the disc finder");
+        << QString();
     QTest::newRow("a raised zone at 0.6 of the radius")
         << Case{f5, -1.0, [](double a) { return optics::raisedZone(a, 0.6, 0.2, 50e-6); }, 6}
         << QStringLiteral("the zone's phase is read 0.017 band RMS off, smoothed over a line "

@@ -3,6 +3,9 @@
 // taken by hand from clicks, and the disc drawn as the traced picture draws its mirror.
 
 #include "optics/bands.h"
+#include "optics/diffraction.h"
+#include "optics/ronchigram.h"
+#include "optics/surface.h"
 #include "photo/bands.h"
 #include "photo/disc.h"
 #include "photo/load.h"
@@ -21,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -114,6 +118,24 @@ const QImage& testPhotograph() {
     return image;
 }
 
+// The scene's mirror, 200 mm across, with its edge turned down from 0.88 of the radius by `depth`
+// millimetres, pictured with scalar diffraction in green light through a grating of 100 lines an
+// inch, and photographed by the scene's camera.
+QImage turnedEdgePhotograph(const Scene& scene, double depth) {
+    const double a = 100.0, period = 25.4 / 100;
+    optics::Surface surface(2 * a, 2 * scene.focalRatio * 2 * a, scene.conic);
+    surface.add(optics::turnedEdge(a, 0.88, depth, 2.0));
+    const double offset =
+        optics::offsetForLinePairs(surface, period, scene.linePairs, !scene.outside);
+    const optics::DiffractionRonchigram picture(surface, period, offset, {.samplesAcross = 320});
+    return photograph(scene, [&](double tx, double ty) {
+        const double x = (2.0 * tx - 1.0) * a, y = -(2.0 * ty - 1.0) * a;
+        if (x * x + y * y > a * a)
+            return -1.0;
+        return kDarkBand + (kBrightBand - kDarkBand) * std::min(1.5, picture.intensityAt(x, y));
+    });
+}
+
 } // namespace
 
 class TestPhoto : public QObject {
@@ -140,7 +162,10 @@ private slots:
 
 void TestPhoto::findsDiscAndBands_data() {
     QTest::addColumn<Scene>("scene");
-    const auto row = [](const char* name, Scene scene) { QTest::newRow(name) << scene; };
+    // The depth of a turned-down edge, millimetres, pictured with diffraction; 0: the scene's own
+    // traced picture.
+    QTest::addColumn<double>("turnedEdge");
+    const auto row = [](const char* name, Scene scene) { QTest::newRow(name) << scene << 0.0; };
     row("centred, upright, sharp", {});
     row("off-centre, turned 30 degrees, blurred and noisy",
         {.centre = {250, 270}, .diameter = 260, .bands = 120, .blur = 1.5, .noise = 0.08});
@@ -188,12 +213,35 @@ void TestPhoto::findsDiscAndBands_data() {
                      .blur = 1,
                      .noise = 0.02,
                      .bevel = bevel,
-                     .bevelWidth = 3};
+                     .bevelWidth = 3}
+            << 0.0;
+    // An f/5 mirror whose edge falls by 70 nm, which bends the rim's rays so that the rim goes
+    // dark and bright in bands; pictured with diffraction, the rim's edges, crossed by the bands,
+    // point at the centre to no better than ten degrees.
+    const Scene camera{.frame = {640, 520},
+                       .centre = {330, 270},
+                       .diameter = 420,
+                       .bands = 72,
+                       .focalRatio = 5,
+                       .unevenness = 0.25,
+                       .blur = 1.2,
+                       .noise = 0.02};
+    for (const auto& [name, conic, linePairs] :
+         {std::tuple{"80% correction with a turned edge, five line pairs", -0.8, 5.0},
+          std::tuple{"a paraboloid with a turned edge, five line pairs", -1.0, 5.0}}) {
+        Scene scene = camera;
+        scene.conic = conic;
+        scene.linePairs = linePairs;
+        QTest::newRow(name) << scene << 70e-6;
+    }
 }
 
 void TestPhoto::findsDiscAndBands() {
     QFETCH(Scene, scene);
-    checkFound(photograph(scene), scene.centre, scene.diameter, scene.bands);
+    QFETCH(double, turnedEdge);
+    const QImage image =
+        turnedEdge > 0 ? turnedEdgePhotograph(scene, turnedEdge) : photograph(scene);
+    checkFound(image, scene.centre, scene.diameter, scene.bands);
 }
 
 void TestPhoto::opensEveryStillFormat_data() {
