@@ -9,6 +9,8 @@
 //     outside the limits;
 //   - a disc found has a finite, positive radius and lies within the picture; a direction of the
 //     bands found lies in [0, 180); the disc drawn has the size asked for;
+//   - the bands' phase read is a finite number or left out at every sample, or a message naming
+//     the file; a surface fitted to it has finite numbers, or words saying why there is none;
 //   - the photograph's pixels are the same at the end as when it was opened.
 //
 // The seeds, tests/fuzz_photo_corpus/, are small files of each kind the loader meets: a
@@ -16,6 +18,7 @@
 // camera's JPEG with its thumbnail, a PNG of 16 bits a channel, and files that are no picture,
 // empty, cut short, scrambled, too large or too small, a GIF whose picture claims far more pixels
 // than it holds, a picture without a disc and a disc without bands.
+#include "measure/pipeline.h"
 #include "photo/bands.h"
 #include "photo/disc.h"
 #include "photo/load.h"
@@ -88,6 +91,40 @@ void checkMessage(const QString& message) {
     fail("message from nowhere", message);
 }
 
+// The bands' phase read over the disc, and a surface fitted to it for a mirror the photograph
+// might show: a map of the disc's samples, each a finite number or left out, or a message that
+// names the file; a fit with finite numbers, or words saying why there is none.
+void checkPhase(const QImage& image, const photo::Circle& disc, double bands) {
+    const photo::Result<photo::PhaseMap> phase = photo::readPhase(image, disc, bands, 0.05, kName);
+    check(phase.value.has_value() == phase.message.isEmpty(), "phase and message");
+    if (!phase) {
+        check(phase.message.contains(kName), "phase's message does not name the file",
+              phase.message);
+        return;
+    }
+    const photo::PhaseMap& map = *phase.value;
+    check(map.size > 0 && map.fringe.size() == std::size_t(map.size) * std::size_t(map.size),
+          "phase map's size");
+    for (float f : map.fringe)
+        check(std::isnan(f) || std::isfinite(f), "phase neither read nor left out");
+    check(map.measuredRadius >= 0 && map.measuredRadius <= 1 && map.areaRead >= 0 &&
+              map.areaRead <= 1,
+          "share read outside [0, 1]");
+    core::MeasureSetup setup;
+    setup.diameter = 200;
+    setup.radiusOfCurvature = 2000;
+    setup.gratingPeriod = 0.254;
+    std::string why;
+    const auto fit = optics::fitSurface(setup, measure::samplesOf(map, 400), why);
+    check(fit.has_value() == why.empty(), "fit and reason");
+    if (!fit)
+        return;
+    for (double term : fit->terms)
+        check(std::isfinite(term), "fitted term not finite");
+    check(std::isfinite(fit->offset) && std::isfinite(fit->residual) && fit->residual >= 0,
+          "fitted set-up not finite");
+}
+
 void checkPicture(const QImage& image) {
     check(!image.isNull(), "null picture");
     check(image.width() >= photo::kSmallestSide && image.height() >= photo::kSmallestSide &&
@@ -117,6 +154,8 @@ void checkPicture(const QImage& image) {
               QString::number(*bands.value));
     const QImage drawn = photo::discPicture(image, c, bands ? *bands.value : 90.0, 24);
     check(drawn.size() == QSize(24, 24), "disc drawn at another size");
+    if (bands)
+        checkPhase(image, c, *bands.value);
     check(image == opened, "photograph changed");
 }
 
