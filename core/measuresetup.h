@@ -104,7 +104,7 @@ struct ArgumentFault {
 };
 
 // Reads the arguments after the tool's name:
-//   [--json] --diameter LEN (--roc LEN | --focal LEN) --grating SPEC
+//   [--json] --diameter LEN (--roc LEN | --focal LEN) --grating GRATING
 //   (--offset LEN | --inside | --outside) [--source moving|fixed] [--wavelength NM]
 //   [--report-wavelength NM] [--target K] [--obstruction LEN] PHOTO...
 // Lengths, gratings and conics as the parse functions above take them; a wavelength's bare

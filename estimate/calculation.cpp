@@ -2,7 +2,7 @@
 
 #include "core/numbers.h"
 #include "estimate/checkform.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "estimate/warningform.h"
 #include "platform/entrygrid.h"
 #include "platform/errorbox.h"
@@ -40,13 +40,13 @@ platform::ControlData checkButton(const QRect& rect, int tab) {
     return row;
 }
 
-EstimateForm::EstimateForm(const EstimateSpec& spec, const EssentialEntries& essential)
-    : FormWindow(spec.screen), spec_(spec), essential_(essential) {}
+EstimateForm::EstimateForm(const EstimateInfo& info, const EssentialEntries& essential)
+    : FormWindow(info.screen), info_(info), essential_(essential) {}
 
 void EstimateForm::calculate(const platform::EntryGrid* cells,
                              const QList<const platform::RadioGroup*>& choices, QLabel* result) {
     const std::string separator = platform::decimalSeparator().toStdString();
-    core::Outcome outcome = core::calculate(spec_.estimate(), essential_.essentialEntries(),
+    core::Outcome outcome = core::calculate(info_.estimate(), essential_.essentialEntries(),
                                             entriesOf(cells, choices), separator);
     const QString text = QString::fromStdString(outcome.text);
     switch (outcome.kind) {
@@ -72,8 +72,8 @@ void EstimateForm::calculate(const platform::EntryGrid* cells,
     CheckButton->setEnabled(true);
     // A new result is checked at once while the check window shows this estimate.
     auto* check = TKestrovaCheckForm::instance();
-    if (check && check->isVisible() && check->checked() == &spec_)
-        check->check(spec_, lastResult_, this);
+    if (check && check->isVisible() && check->checked() == &info_)
+        check->check(info_, lastResult_, this);
 }
 
 void EstimateForm::controlsBuilt() {
@@ -81,7 +81,7 @@ void EstimateForm::controlsBuilt() {
 }
 
 void EstimateForm::CheckButtonClick() {
-    TKestrovaCheckForm::instance()->check(spec_, lastResult_, this);
+    TKestrovaCheckForm::instance()->check(info_, lastResult_, this);
 }
 
 } // namespace estimate

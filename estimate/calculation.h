@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/estimates.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "platform/controls.h"
 #include "platform/formwindow.h"
 
@@ -49,10 +49,10 @@ platform::ControlData checkButton(const QRect& rect, int tab);
 class EstimateForm : public platform::FormWindow {
     Q_OBJECT
 public:
-    EstimateForm(const EstimateSpec& spec, const EssentialEntries& essential);
+    EstimateForm(const EstimateInfo& info, const EssentialEntries& essential);
 
-    const EstimateSpec& spec() const { return spec_; }
-    const core::Estimate& estimate() const { return spec_.estimate(); }
+    const EstimateInfo& info() const { return info_; }
+    const core::Estimate& estimate() const { return info_.estimate(); }
 
     // The readings and essential data of the last calculation that showed a
     // result; a refused one leaves them as they were.
@@ -72,7 +72,7 @@ protected:
     void controlsBuilt() override;
 
 private:
-    const EstimateSpec& spec_;
+    const EstimateInfo& info_;
     const EssentialEntries& essential_;
     core::Outcome lastResult_;
 };

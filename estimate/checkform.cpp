@@ -1,7 +1,7 @@
 #include "estimate/checkform.h"
 
 #include "estimate/comparison.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "help/checkhelp.h"
 #include "platform/controls.h"
 #include "platform/errorbox.h"
@@ -149,21 +149,21 @@ void TKestrovaCheckForm::controlsBuilt() {
     connect(matches_, &MatchPanel::matchFound, this, &TKestrovaCheckForm::matchFound);
     connect(byHand_, &ByHandPanel::errorChosen, this, &TKestrovaCheckForm::drawByHand);
     connect(byHand_, &ByHandPanel::linePairsChanged, this, [this] {
-        if (spec_)
-            check(*spec_, outcome_, nullptr); // drawn and searched again with them
+        if (info_)
+            check(*info_, outcome_, nullptr); // drawn and searched again with them
     });
     connect(photograph_, &PhotoPanel::saveAsked, this, &TKestrovaCheckForm::saveComparison);
 }
 
-void TKestrovaCheckForm::check(const EstimateSpec& spec, const core::Outcome& outcome,
+void TKestrovaCheckForm::check(const EstimateInfo& info, const core::Outcome& outcome,
                                QWidget* opener) {
     if (outcome.kind != core::Outcome::Kind::Result)
         return;
     buildControls();
-    spec_ = &spec;
+    info_ = &info;
     outcome_ = outcome;
-    byHand_->offerLinePairs(spec.kind.takesLinePairs());
-    matches_->show(spec, outcome_, byHand_->linePairs());
+    byHand_->offerLinePairs(info.kind.takesLinePairs());
+    matches_->show(info, outcome_, byHand_->linePairs());
     byHand_->setReach(outcome_.W, 0.0);
     byHand_->show(outcome_.W);
     photograph_->setTraced(true);
@@ -202,9 +202,9 @@ void TKestrovaCheckForm::openPhotograph(const QString& path) {
 }
 
 QImage TKestrovaCheckForm::comparison() {
-    if (!spec_ || !matches_->family())
+    if (!info_ || !matches_->family())
         return {};
-    return drawComparison({.spec = *spec_,
+    return drawComparison({.info = *info_,
                            .outcome = outcome_,
                            .match = matches_->match(),
                            .family = *matches_->family(),

@@ -18,7 +18,7 @@ class PushButton;
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 
 // The check window: the traced Ronchigram of the surface an estimate's last result describes,
 // beside the one whose readings give back the tester's, and a slider to draw any error of that
@@ -34,12 +34,12 @@ public:
     TKestrovaCheckForm();
     ~TKestrovaCheckForm() override;
 
-    // Shows the window for the result `outcome` of the estimate `spec`, above the screen
+    // Shows the window for the result `outcome` of the estimate `info` describes, above the screen
     // `opener`; again for the same estimate, it takes the result afresh.
-    void check(const EstimateSpec& spec, const core::Outcome& outcome, QWidget* opener);
+    void check(const EstimateInfo& info, const core::Outcome& outcome, QWidget* opener);
 
     // The estimate whose result is shown, if any.
-    const EstimateSpec* checked() const { return spec_; }
+    const EstimateInfo* checked() const { return info_; }
 
     MatchPanel& matches();
     ByHandPanel& byHand();
@@ -66,7 +66,7 @@ private:
     void matchFound();
     void saveComparison();
 
-    const EstimateSpec* spec_ = nullptr;
+    const EstimateInfo* info_ = nullptr;
     core::Outcome outcome_;
     MatchPanel* matches_ = nullptr;
     ByHandPanel* byHand_ = nullptr;

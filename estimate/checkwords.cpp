@@ -1,7 +1,7 @@
 #include "estimate/checkwords.h"
 
 #include "core/numbers.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "platform/localenumbers.h"
 
 #include <QStringList>
@@ -39,16 +39,16 @@ QString text(std::string_view view) {
     return QString::fromUtf8(view.data(), qsizetype(view.size()));
 }
 
-QString readingsInWords(const EstimateSpec& spec, const core::Readings& readings,
+QString readingsInWords(const EstimateInfo& info, const core::Readings& readings,
                         double linePairs) {
-    const core::Form& form = spec.estimate().form;
+    const core::Form& form = info.estimate().form;
     QStringList words;
     for (std::size_t i = 0; i < readings.cells.size() && i < form.cells.size(); ++i)
         words << QStringLiteral("%1 %2").arg(text(form.cells[i].meaning),
                                              number(readings.cells[i]));
     for (std::size_t i = 0; i < readings.choices.size() && i < form.choices.size(); ++i)
         words << choiceCaption(form.choices[i], readings.choices[i]);
-    if (spec.kind.takesLinePairs() && linePairs > 0.0)
+    if (info.kind.takesLinePairs() && linePairs > 0.0)
         words << QStringLiteral("%1 line pairs across the mirror")
                      .arg(platform::floatToStr(linePairs));
     return words.join(QStringLiteral("; "));

@@ -13,7 +13,7 @@ struct Readings;
 // How the check window writes its numbers and an estimate's readings.
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 
 // A number as the result line writes it, with the locale's decimal separator: "-0.400".
 QString number(double value);
@@ -23,6 +23,6 @@ QString spokenWaveError(const core::WaveError& shown);
 QString text(std::string_view view);
 // The readings of a calculation as the estimate's screen names them: each cell's meaning and
 // number, each choice's item, and the line pairs counted, where the kind takes them.
-QString readingsInWords(const EstimateSpec& spec, const core::Readings& readings, double linePairs);
+QString readingsInWords(const EstimateInfo& info, const core::Readings& readings, double linePairs);
 
 } // namespace estimate

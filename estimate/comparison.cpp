@@ -1,7 +1,7 @@
 #include "estimate/comparison.h"
 
 #include "estimate/checkwords.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "photo/picture.h"
 
 #include <QPainter>
@@ -52,11 +52,11 @@ QImage drawComparison(const Comparison& c) {
 
     const core::EssentialData& essential = c.outcome.essential;
     QStringList lines{
-        text(c.spec.estimate().name),
+        text(c.info.estimate().name),
         QStringLiteral("Wavelength %1 microns, grating %2 mm a line pair, F-number %3, grating %4")
             .arg(number(essential.Wavelength * 1000.0), number(essential.g), number(essential.FNO),
                  essential.IsInside ? QStringLiteral("inside") : QStringLiteral("outside")),
-        QStringLiteral("Readings: ") + readingsInWords(c.spec, c.outcome.readings, c.linePairs),
+        QStringLiteral("Readings: ") + readingsInWords(c.info, c.outcome.readings, c.linePairs),
         QStringLiteral("Estimate: ") + waveError(c.outcome.shown),
         c.match.found ? QStringLiteral("Matched: ") + waveError({c.match.W, c.match.W / 2.0})
                       : QStringLiteral("No match: ") + QString::fromStdString(c.match.why)};

@@ -10,12 +10,12 @@
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 
 // What the saved comparison shows: the traced picture of the error by hand (or the match) beside
 // the tester's photograph, and under them the essential data, the readings and both results.
 struct Comparison {
-    const EstimateSpec& spec;
+    const EstimateInfo& info;
     const core::Outcome& outcome;
     const optics::Match& match;
     const optics::Family& family; // the right-hand picture's

@@ -1,12 +1,12 @@
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "estimate/isolatedform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
 
 namespace estimate {
 
-std::span<const EstimateSpec* const> estimates() {
-    static const EstimateSpec* const list[] = {&kTurnedEdgeEstimate, &kSphericalAberrationEstimate,
+std::span<const EstimateInfo* const> estimates() {
+    static const EstimateInfo* const list[] = {&kTurnedEdgeEstimate, &kSphericalAberrationEstimate,
                                                &kIsolatedDefectEstimate};
     return list;
 }

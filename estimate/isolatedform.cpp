@@ -1,7 +1,7 @@
 #include "estimate/isolatedform.h"
 
 #include "estimate/checkwords.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "help/helpscreens.h"
 
 #include <cmath>
@@ -58,7 +58,7 @@ QString surfaceInWords(const core::Readings& readings, double W) {
 
 } // namespace
 
-const EstimateSpec kIsolatedDefectEstimate{
+const EstimateInfo kIsolatedDefectEstimate{
     .kind = optics::defectKind(),
     .screen = kIsolatedDefect,
     .calculate = "Button5",

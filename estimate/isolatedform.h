@@ -8,9 +8,9 @@
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 // The estimate this screen is the screen of.
-extern const EstimateSpec kIsolatedDefectEstimate;
+extern const EstimateInfo kIsolatedDefectEstimate;
 
 // The isolated defect estimate: band shape around the defect, its largest
 // band displacement and its extent.

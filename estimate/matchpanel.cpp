@@ -1,7 +1,7 @@
 #include "estimate/matchpanel.h"
 
 #include "estimate/checkwords.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "estimate/panelparts.h"
 #include "platform/worker.h"
 
@@ -20,19 +20,19 @@ MatchPanel::MatchPanel(QWidget* window)
     connect(&search_, &QFutureWatcher<optics::Match>::finished, this, &MatchPanel::searched);
 }
 
-void MatchPanel::show(const EstimateSpec& spec, const core::Outcome& outcome, double linePairs) {
-    spec_ = &spec;
-    const double counted = spec.kind.takesLinePairs() ? linePairs : 0.0;
-    const optics::Family family(spec.kind, outcome.essential, outcome.readings, counted);
+void MatchPanel::show(const EstimateInfo& info, const core::Outcome& outcome, double linePairs) {
+    info_ = &info;
+    const double counted = info.kind.takesLinePairs() ? linePairs : 0.0;
+    const optics::Family family(info.kind, outcome.essential, outcome.readings, counted);
     marks_ = family.marks();
     EstimatePicture->setPicture(family.picture(outcome.W), marks_);
     EstimatePicture->setAccessibleDescription(
         QStringLiteral("The bands of the estimate: %1, %2 waves of wavefront. %3")
-            .arg(spec.surfaceInWords(outcome.readings, outcome.W), number(outcome.W),
-                 QString::fromLatin1(spec.marksInWords)));
+            .arg(info.surfaceInWords(outcome.readings, outcome.W), number(outcome.W),
+                 QString::fromLatin1(info.marksInWords)));
     RoughLabel->setText(QStringLiteral("estimate: ") + waveError(outcome.shown));
     RoughLabel->setAccessibleName(QStringLiteral("Estimate: ") + spokenWaveError(outcome.shown));
-    ErrorLabel->setText(QString::fromUtf8(spec.errorInWords));
+    ErrorLabel->setText(QString::fromUtf8(info.errorInWords));
 
     // The search reads many traced pictures, which for a defect takes a moment: it runs on a
     // worker thread with its own copy of the family, and the window opens at once.
@@ -79,7 +79,7 @@ void MatchPanel::draw(double W) {
         (atMatch(W)
              ? QStringLiteral("The bands of the matched error, %1 waves of wavefront. %2")
              : QStringLiteral("The bands of the error set by hand, %1 waves of wavefront. %2"))
-            .arg(number(W), QString::fromLatin1(spec_->marksInWords)));
+            .arg(number(W), QString::fromLatin1(info_->marksInWords)));
 }
 
 } // namespace estimate

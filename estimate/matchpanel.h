@@ -14,7 +14,7 @@ class QWidget;
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 
 // The check window's estimate and its match: the traced picture of the surface the estimate's
 // result describes, beside the one drawn by hand or for the error whose readings give back the
@@ -35,7 +35,7 @@ public:
 
     // Draws the picture of the estimate's result and begins the search for its match; the
     // right-hand picture waits for draw(). `linePairs` are the tester's count, 0 where not given.
-    void show(const EstimateSpec& spec, const core::Outcome& outcome, double linePairs);
+    void show(const EstimateInfo& info, const core::Outcome& outcome, double linePairs);
     // Draws the right-hand picture for the error W, in waves of wavefront.
     void draw(double W);
 
@@ -56,7 +56,7 @@ signals:
 private:
     void searched();
 
-    const EstimateSpec* spec_ = nullptr;
+    const EstimateInfo* info_ = nullptr;
     QFutureWatcher<optics::Match> search_; // for the result shown, the last one begun
     optics::Match match_;
     bool searching_ = false;

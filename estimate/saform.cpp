@@ -1,7 +1,7 @@
 #include "estimate/saform.h"
 
 #include "estimate/checkwords.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "help/helpscreens.h"
 
 #include <cmath>
@@ -52,7 +52,7 @@ QString surfaceInWords(const core::Readings&, double) {
 
 } // namespace
 
-const EstimateSpec kSphericalAberrationEstimate{
+const EstimateInfo kSphericalAberrationEstimate{
     .kind = optics::aberrationKind(),
     .screen = kSphericalAberration,
     .calculate = "Button3",

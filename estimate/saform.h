@@ -8,9 +8,9 @@
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 // The estimate this screen is the screen of.
-extern const EstimateSpec kSphericalAberrationEstimate;
+extern const EstimateInfo kSphericalAberrationEstimate;
 
 // The spherical aberration estimate: overall shape of the bands, the band 0-1
 // span and the bending of the first band.

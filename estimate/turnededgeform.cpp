@@ -1,7 +1,7 @@
 #include "estimate/turnededgeform.h"
 
 #include "estimate/checkwords.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "help/helpscreens.h"
 
 #include <cmath>
@@ -65,7 +65,7 @@ QString surfaceInWords(const core::Readings& readings, double W) {
 
 } // namespace
 
-const EstimateSpec kTurnedEdgeEstimate{
+const EstimateInfo kTurnedEdgeEstimate{
     .kind = optics::turnedEdgeKind(),
     .screen = kTurnedEdge,
     .calculate = "Button4",

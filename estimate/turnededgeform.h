@@ -8,9 +8,9 @@
 
 namespace estimate {
 
-struct EstimateSpec;
+struct EstimateInfo;
 // The estimate this screen is the screen of.
-extern const EstimateSpec kTurnedEdgeEstimate;
+extern const EstimateInfo kTurnedEdgeEstimate;
 
 // The turned edge estimate: shape and direction of the turn, good fraction,
 // first band deviation and reference band width.

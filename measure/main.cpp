@@ -1,6 +1,6 @@
 // kestrovas-measure: measures a mirror from photographs of its Ronchigram, without the windows.
 //
-//   kestrovas-measure [--json] --diameter LEN (--roc LEN | --focal LEN) --grating SPEC
+//   kestrovas-measure [--json] --diameter LEN (--roc LEN | --focal LEN) --grating GRATING
 //       (--offset LEN | --inside | --outside) [--source moving|fixed] [--wavelength NM]
 //       [--report-wavelength NM] [--target K] [--obstruction LEN] PHOTO...
 //

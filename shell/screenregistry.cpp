@@ -2,7 +2,7 @@
 
 #include "estimate/calculation.h"
 #include "estimate/checkform.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "estimate/warningform.h"
 #include "help/books.h"
 #include "help/checkhelp.h"
@@ -30,8 +30,8 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiWarningForm);
     // Every calculation reads the essential data from the main menu.
     const auto& essential = *create(new TKestrovaMainForm);
-    for (const EstimateSpec* spec : estimates())
-        create(spec->make(essential));
+    for (const EstimateInfo* info : estimates())
+        create(info->make(essential));
     create(new TKestrovaPositionHelpForm);
     create(new TKestrovaWavelengthHelpForm);
     create(new TKestrovaSpacingHelpForm);

@@ -2,7 +2,7 @@
 
 // The estimate screens as the tests drive them: their shared controls, found through the
 // estimate's table, and readings entered on them as a user enters them.
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "estimate/isolatedform.h"
 #include "estimate/saform.h"
 #include "estimate/turnededgeform.h"
@@ -11,7 +11,7 @@
 namespace fixture {
 
 // An estimate, as the tests' rows name it.
-using Estimate = const estimate::EstimateSpec*;
+using Estimate = const estimate::EstimateInfo*;
 inline const Estimate TurnedEdge = &estimate::kTurnedEdgeEstimate;
 inline const Estimate SphericalAberration = &estimate::kSphericalAberrationEstimate;
 inline const Estimate IsolatedDefect = &estimate::kIsolatedDefectEstimate;
@@ -80,4 +80,4 @@ inline QStringList stateOf(const EstimateScreen& screen) {
 
 } // namespace fixture
 
-Q_DECLARE_METATYPE(const estimate::EstimateSpec*)
+Q_DECLARE_METATYPE(const estimate::EstimateInfo*)

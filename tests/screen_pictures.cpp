@@ -18,7 +18,7 @@
 // the check window's instance() reached as a widget, its file dialogs, the
 // traced picture's upToDate(), and the scene a photograph is made from.
 #include "estimate/checkform.h"
-#include "estimate/estimatespec.h"
+#include "estimate/estimateinfo.h"
 #include "photo/scene.h"
 #include "platform/formwindow.h"
 #include "shell/screenregistry.h"
@@ -304,13 +304,13 @@ const QHash<QString, Example>& examples() {
 const QList<Estimate>& resultEstimates() {
     static const QList<Estimate> estimates = [] {
         QList<Estimate> list;
-        for (const estimate::EstimateSpec* spec : estimate::estimates()) {
-            const QString screen = QString::fromLatin1(spec->screen.name);
+        for (const estimate::EstimateInfo* info : estimate::estimates()) {
+            const QString screen = QString::fromLatin1(info->screen.name);
             require(examples().contains(screen),
                     QStringLiteral("no example readings for %1").arg(screen));
             const Example& example = examples()[screen];
             list.append({screen + QStringLiteral("-result"), screen, example.choices, example.cells,
-                         QString::fromLatin1(spec->result), example.resultShows});
+                         QString::fromLatin1(info->result), example.resultShows});
         }
         return list;
     }();

@@ -338,7 +338,7 @@ void CheckTest::drawsAfterAResult() {
     openCheck(screen);
     TKestrovaCheckForm* check = checkWindow();
     QCOMPARE(check->windowTitle(), QStringLiteral("Kestrova Check"));
-    QCOMPARE(check->checked(), &screen.form->spec());
+    QCOMPARE(check->checked(), &screen.form->info());
     QVERIFY(check->matches().match().found);
 
     const QImage estimatePicture = traced(check->matches().EstimatePicture);
@@ -635,7 +635,7 @@ void CheckTest::aboveTheScreenThatOpenedIt() {
     // Opened from another screen, it follows that one.
     const EstimateScreen other = calculated(IsolatedDefect, {0}, {"0.5", "0.1"});
     openCheck(other);
-    QCOMPARE(check->checked(), &other.form->spec());
+    QCOMPARE(check->checked(), &other.form->info());
     QCOMPARE(check->windowHandle()->transientParent(), other.form->windowHandle());
 }
 

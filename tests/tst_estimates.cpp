@@ -329,20 +329,20 @@ void EstimatesTest::warningClosesWithOk() {
 
 void EstimatesTest::everyEstimateHasItsScreen() {
     // The screens' list and the core's hold the same estimates in the same order, each screen
-    // the one its spec names, built from its table and calculating its own estimate.
-    const auto specs = estimate::estimates();
+    // the one its EstimateInfo names, built from its table and calculating its own estimate.
+    const auto listed = estimate::estimates();
     const auto rules = core::estimates();
-    QCOMPARE(specs.size(), rules.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const estimate::EstimateSpec& spec = *specs[i];
-        QCOMPARE(&spec.estimate(), rules[i]);
-        const EstimateScreen screen = screenOf(&spec);
-        QVERIFY2(screen.form, spec.screen.name);
-        QCOMPARE(&screen.form->spec(), &spec);
-        QCOMPARE(&screen.form->data(), &spec.screen);
+    QCOMPARE(listed.size(), rules.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const estimate::EstimateInfo& info = *listed[i];
+        QCOMPARE(&info.estimate(), rules[i]);
+        const EstimateScreen screen = screenOf(&info);
+        QVERIFY2(screen.form, info.screen.name);
+        QCOMPARE(&screen.form->info(), &info);
+        QCOMPARE(&screen.form->data(), &info.screen);
         QVERIFY(screen.calculate && screen.result && screen.cells);
-        QCOMPARE(screen.choices.size(), qsizetype(spec.estimate().form.choices.size()));
-        QCOMPARE(screen.cells->rowCount(), int(spec.estimate().form.cells.size()));
+        QCOMPARE(screen.choices.size(), qsizetype(info.estimate().form.choices.size()));
+        QCOMPARE(screen.cells->rowCount(), int(info.estimate().form.cells.size()));
     }
 }
 

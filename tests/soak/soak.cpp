@@ -221,8 +221,8 @@ private:
             [this](QWidget*, const QString&) { return fileIn(QStringLiteral("comparison.png")); }};
         screens_ = std::make_unique<shell::ScreenRegistry>();
         shell::TKestrovaStandaloneForm::instance()->showScreen();
-        for (const estimate::EstimateSpec* spec : estimate::estimates())
-            watchCalculate(fixture::screenOf(spec));
+        for (const estimate::EstimateInfo* info : estimate::estimates())
+            watchCalculate(fixture::screenOf(info));
     }
 
     // A file of the folder the run's files are written to, once for all its lives.

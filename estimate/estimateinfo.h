@@ -17,7 +17,7 @@ class EstimateForm;
 // through its kind), the surface family it assumes (its kind), its screen, and the words the
 // check window uses of it. Each estimate is one such row of estimates(); the screens, the check
 // window and the tests take an estimate's traits from here and never tell estimates apart.
-struct EstimateSpec {
+struct EstimateInfo {
     const optics::Kind& kind;
     // The screen's table, the control that calculates and the label the result line goes to.
     const platform::ScreenData& screen;
@@ -37,6 +37,6 @@ struct EstimateSpec {
 };
 
 // Every estimate, in the order the main menu offers them and the screens are made.
-std::span<const EstimateSpec* const> estimates();
+std::span<const EstimateInfo* const> estimates();
 
 } // namespace estimate
