@@ -34,8 +34,9 @@ constexpr int kRings = 200;
 // The zonal table's zones: the middles of this many zones of equal area.
 constexpr int kZones = 5;
 
+// The conic's sag at r, as the one surface model gives it.
 double sagOf(double r, double radius, double conic) {
-    return r * r / (radius * (1.0 + std::sqrt(1.0 - (1.0 + conic) * r * r / (radius * radius))));
+    return Surface(1.0, radius, conic).sag(r, 0.0);
 }
 
 // The model: the fringe each sample shows for the parameters p (see SurfaceFit::covariance).
@@ -154,7 +155,7 @@ std::optional<Eigen::VectorXd> firstGuess(const TestSetup& setup,
     return guess;
 }
 
-SurfaceFit fitFrom(const Model& model, const TestSetup& setup, Eigen::VectorXd p, double sign) {
+SurfaceFit fitFrom(const Model& model, Eigen::VectorXd p, double sign) {
     Residuals residuals(model, int(model.samples().size()));
     Eigen::LevenbergMarquardt<Residuals> solver(residuals);
     solver.setMaxfev(60);
@@ -180,7 +181,6 @@ SurfaceFit fitFrom(const Model& model, const TestSetup& setup, Eigen::VectorXd p
     fit.covariance =
         normal.completeOrthogonalDecomposition().pseudoInverse() * (residual.squaredNorm() / dof);
     fit.reach = reachOf(model.samples(), p[3], p[4]);
-    (void)setup;
     return fit;
 }
 
@@ -303,21 +303,21 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
     numbers.conic = K;
 
     const bool moving = setup.source == core::Source::Moving;
+    Surface measured(setup.diameter, R);
+    measured.add(evenPolynomial(a, fit.terms));
+    const Surface target(setup.diameter, R, setup.targetConic);
     for (int zone = 0; zone < kZones; ++zone) {
         // The middle, by area, of the zone between equal-area bounds.
         const double inner2 = annulus.inner * annulus.inner, outer2 = annulus.outer * annulus.outer;
         const double rho = std::sqrt(inner2 + (zone + 0.5) / kZones * (outer2 - inner2)),
                      r = rho * a;
-        const double d = 1e-6;
-        const double z = sagOf(r, R, 0.0) + fit.departure(rho);
-        const double slope = (sagOf(r + d, R, 0.0) + fit.departure((r + d) / a) -
-                              sagOf(r - d, R, 0.0) - fit.departure((r - d) / a)) /
-                             (2.0 * d);
-        const double targetSlope =
-            (sagOf(r + d, R, setup.targetConic) - sagOf(r - d, R, setup.targetConic)) / (2.0 * d);
+        double z, targetZ;
+        Slope slope, targetSlope;
+        measured.sagAndSlope(r, 0.0, z, slope);
+        target.sagAndSlope(r, 0.0, targetZ, targetSlope);
         numbers.zones.push_back(
-            {r, zoneReading(r, z, slope, R, moving),
-             zoneReading(r, sagOf(r, R, setup.targetConic), targetSlope, R, moving),
+            {r, zoneReading(r, z, slope.dx, R, moving),
+             zoneReading(r, targetZ, targetSlope.dx, R, moving),
              zoneTolerance(r, setup.diameter, R, setup.reportWavelength, moving)});
     }
     // A tester's knife-edge readings are known but for where the scale's zero is, and a fitted
@@ -405,7 +405,7 @@ std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
         return std::nullopt;
     }
     const Model model(setup, samples, sign);
-    SurfaceFit fit = fitFrom(model, setup, *guess, sign);
+    SurfaceFit fit = fitFrom(model, *guess, sign);
     if (!std::isfinite(fit.residual) || !std::isfinite(fit.offset)) {
         why = "No surface of revolution gives back the bands read.";
         return std::nullopt;
@@ -432,7 +432,7 @@ std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<Ph
                     kept.push_back(s);
             }
             const Model model(setup, kept, fit->sign);
-            return fitFrom(model, setup, parametersOf(*fit, setup), fit->sign);
+            return fitFrom(model, parametersOf(*fit, setup), fit->sign);
         }));
     for (std::future<SurfaceFit>& each : leftOut)
         result.leftOut.push_back(each.get());

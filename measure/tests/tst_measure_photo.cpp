@@ -22,7 +22,7 @@
 namespace {
 
 double sphereSag(double r, double R) {
-    return r * r / (R * (1.0 + std::sqrt(1.0 - r * r / (R * R))));
+    return optics::Surface(1.0, R).sag(r, 0.0);
 }
 
 // A mirror as made, and the test it is photographed in.
@@ -168,10 +168,11 @@ void MeasurePhotoTest::measuresThePhotograph() {
     QVERIFY2(result.measured(), qPrintable(result.why));
     const optics::MirrorReport& report = *result.report;
     const Truth truth = truthOf(mirror, report);
-    qInfo("measured %.3f of the radius; difference rms %.4f pv %.3f; rms %.4f against %.4f; "
-          "disc %.1f px across at (%.1f, %.1f), 420 at (330, 270) made",
+    qInfo("measured %.3f of the radius; difference rms %.4f pv %.3f; rms %.4f (90%%: %.4f to "
+          "%.4f) against %.4f; disc %.1f px across at (%.1f, %.1f), 420 at (330, 270) made",
           report.measuredRadius, truth.differenceRms, truth.differencePv, report.rms.value,
-          truth.rms, 2 * result.disc->radius, result.disc->centre.x(), result.disc->centre.y());
+          report.rms.low, report.rms.high, truth.rms, 2 * result.disc->radius,
+          result.disc->centre.x(), result.disc->centre.y());
     QVERIFY(report.measuredRadius > 0.85);
     // The goals: the difference within 0.025 wave RMS and 0.1 P-V, the RMS reported within 15%
     // of the truth's or 0.01 wave.

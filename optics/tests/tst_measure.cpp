@@ -18,7 +18,7 @@ using namespace optics;
 namespace {
 
 double sag(double r, double R, double K) {
-    return r * r / (R * (1.0 + std::sqrt(1.0 - (1.0 + K) * r * r / (R * R))));
+    return Surface(1.0, R, K).sag(r, 0.0);
 }
 
 // A mirror as made: its conic and height error.
