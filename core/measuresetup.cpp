@@ -5,6 +5,7 @@
 #include "core/pipeline.h"
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -265,6 +266,75 @@ std::optional<SetupFault> check(const MeasureSetup& setup) {
                           "The target conic is not a number: enter one such as -1 for a "
                           "paraboloid or 0 for a sphere."};
     return std::nullopt;
+}
+
+std::string entryName(SetupEntry entry, bool focalLength) {
+    switch (entry) {
+    case SetupEntry::Diameter:
+        return "Clear diameter";
+    case SetupEntry::RadiusOfCurvature:
+        return focalLength ? "Focal length" : "Radius of curvature";
+    case SetupEntry::GratingPeriod:
+        return "Grating";
+    case SetupEntry::Offset:
+        return "Grating's offset";
+    case SetupEntry::Obstruction:
+        return "Central obstruction";
+    case SetupEntry::TestWavelength:
+        return "Test light";
+    case SetupEntry::ReportWavelength:
+        return "Reporting wavelength";
+    case SetupEntry::TargetConic:
+        return "Target conic";
+    }
+    return {};
+}
+
+std::variant<MeasureSetup, SetupFault> readSetup(const SetupTexts& texts) {
+    MeasureSetup setup;
+    setup.enteredAsFocalLength = texts.focalLength;
+    const auto refused = [&](SetupEntry entry, const std::string& reason) {
+        return SetupFault{entry, entryName(entry, texts.focalLength) + ": " + reason};
+    };
+    const auto nanometresOrUnit = [](std::string_view text) {
+        return readQuantity(text, kWavelengthQuantity, &kNanometre);
+    };
+    struct Entry {
+        SetupEntry entry;
+        const std::string& text;
+        std::function<Parsed(std::string_view)> parse;
+        double& into;
+        bool optional;
+    };
+    double radius = 0.0, offset = 0.0;
+    const Entry entries[] = {
+        {SetupEntry::Diameter, texts.diameter, parseLength, setup.diameter, false},
+        {SetupEntry::RadiusOfCurvature, texts.radius, parseLength, radius, false},
+        {SetupEntry::GratingPeriod, texts.grating, parseGrating, setup.gratingPeriod, false},
+        {SetupEntry::Offset, texts.offset, parseLength, offset, true},
+        {SetupEntry::Obstruction, texts.obstruction, parseLength, setup.obstruction, true},
+        {SetupEntry::TestWavelength, texts.testWavelength, nanometresOrUnit, setup.testWavelength,
+         false},
+        {SetupEntry::ReportWavelength, texts.reportWavelength, nanometresOrUnit,
+         setup.reportWavelength, false},
+        {SetupEntry::TargetConic, texts.targetConic, parseConic, setup.targetConic, false},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.optional && IsBlankEntry(entry.text))
+            continue;
+        const Parsed parsed = entry.parse(entry.text);
+        if (!parsed.ok())
+            return refused(entry.entry, parsed.error);
+        entry.into = parsed.value;
+    }
+    setup.radiusOfCurvature = texts.focalLength ? 2.0 * radius : radius;
+    if (!IsBlankEntry(texts.offset))
+        setup.offset = offset;
+    setup.inside = setup.offset ? *setup.offset < 0.0 : texts.inside;
+    setup.source = texts.source;
+    if (auto fault = check(setup))
+        return refused(fault->entry, fault->reason);
+    return setup;
 }
 
 std::optional<std::string> fNumberMismatch(double menuFNumber, const MeasureSetup& setup) {

@@ -89,6 +89,29 @@ std::optional<SetupFault> check(const MeasureSetup& setup);
 // than 1% of it: "The main menu's F-number 10 differs from this set-up's R/D of 8.0."
 std::optional<std::string> fNumberMismatch(double menuFNumber, const MeasureSetup& setup);
 
+// A set-up as the measurement window's entries hold it, each text as typed.
+struct SetupTexts {
+    std::string diameter;
+    std::string radius; // of curvature, or the focal length where `focalLength`
+    bool focalLength = false;
+    std::string grating;
+    std::string offset; // blank where not measured: `inside` then gives the side
+    bool inside = true;
+    Source source = Source::Moving;
+    std::string testWavelength;
+    std::string reportWavelength;
+    std::string targetConic;
+    std::string obstruction; // blank for none
+};
+
+// The entry's name as the measurement window labels it.
+std::string entryName(SetupEntry entry, bool focalLength);
+
+// The set-up the texts give, or the first entry refused: one that cannot be read (a unit
+// missing, a number that is not one) or that check() refuses, with the entry's name first. A
+// wavelength's bare number is in nanometres.
+std::variant<MeasureSetup, SetupFault> readSetup(const SetupTexts& texts);
+
 // The command line of the measuring tool, accepted.
 struct MeasureArguments {
     MeasureSetup setup;

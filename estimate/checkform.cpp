@@ -129,6 +129,7 @@ void TKestrovaCheckForm::controlsBuilt() {
     photograph->addWidget(p.BlendLabel);
     photograph->addWidget(p.BlendSlider, 1);
     photograph->addWidget(p.SaveButton);
+    photograph->addWidget(p.MeasureButton);
     grid->addLayout(photograph, 5, 0, 1, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(limits, 1);
@@ -144,7 +145,8 @@ void TKestrovaCheckForm::controlsBuilt() {
     setTabOrder(p.OpenButton, p.AdjustButton);
     setTabOrder(p.AdjustButton, p.BlendSlider);
     setTabOrder(p.BlendSlider, p.SaveButton);
-    setTabOrder(p.SaveButton, help);
+    setTabOrder(p.SaveButton, p.MeasureButton);
+    setTabOrder(p.MeasureButton, help);
 
     connect(matches_, &MatchPanel::matchFound, this, &TKestrovaCheckForm::matchFound);
     connect(byHand_, &ByHandPanel::errorChosen, this, &TKestrovaCheckForm::drawByHand);
@@ -153,6 +155,7 @@ void TKestrovaCheckForm::controlsBuilt() {
             check(*info_, outcome_, nullptr); // drawn and searched again with them
     });
     connect(photograph_, &PhotoPanel::saveAsked, this, &TKestrovaCheckForm::saveComparison);
+    connect(photograph_, &PhotoPanel::measureAsked, this, &TKestrovaCheckForm::measureAsked);
 }
 
 void TKestrovaCheckForm::check(const EstimateInfo& info, const core::Outcome& outcome,
@@ -168,17 +171,8 @@ void TKestrovaCheckForm::check(const EstimateInfo& info, const core::Outcome& ou
     byHand_->show(outcome_.W);
     photograph_->setTraced(true);
 
-    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last, and transient
-    // for that screen where the platform keeps such windows above their parents.
-    create();
-    if (opener)
-        if (QWindow* window = opener->windowHandle())
-            windowHandle()->setTransientParent(window);
-    const bool wasVisible = isVisible();
-    showScreen();
-    raise();
-    activateWindow();
-    if (!wasVisible)
+    // Above the stay-on-top screen that opened it: stay-on-top itself, shown last.
+    if (!showAbove(opener))
         byHand_->Slider->setFocus(Qt::OtherFocusReason);
 }
 

@@ -54,6 +54,11 @@ public:
     platform::Control<QLabel> LimitsLabel{this, "LimitsLabel"};
     platform::Control<platform::PushButton> HelpButton{this, "HelpButton"};
 
+signals:
+    // The tester asks for the mirror to be measured from the photograph open here (photograph()
+    // holds it, with its disc and the bands' direction).
+    void measureAsked();
+
 protected:
     void controlsBuilt() override;
     void hideEvent(QHideEvent* event) override;

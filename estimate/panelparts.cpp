@@ -23,4 +23,13 @@ QLabel* panelLine(QWidget* window, const char* name) {
     return label;
 }
 
+platform::PushButton* panelButton(QWidget* window, const char* name, const QString& caption,
+                                  const QString& speaks) {
+    auto* button = new platform::PushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setAccessibleName(speaks);
+    return button;
+}
+
 } // namespace estimate

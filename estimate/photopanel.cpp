@@ -35,15 +35,6 @@ QString saveDialog(QWidget* parent, const QString& suggested) {
                                         QStringLiteral("PNG pictures (*.png)"));
 }
 
-PushButton* button(QWidget* window, const char* name, const QString& caption,
-                   const QString& speaks) {
-    auto* button = new PushButton(caption, window);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setAccessibleName(speaks);
-    return button;
-}
-
 } // namespace
 
 PhotoDialogs& photoDialogs() {
@@ -55,14 +46,16 @@ PhotoPanel::PhotoPanel(QWidget* window, BandView* underlay)
     : QObject(window), PhotoTitle(panelTitle(window, "PhotoTitle")),
       PhotoPicture(new PhotoView(window, "PhotoPicture", "Picture of the photograph")),
       PhotoLabel(panelLine(window, "PhotoLabel")),
-      OpenButton(button(window, "OpenButton", QStringLiteral("Open photograph..."),
-                        QStringLiteral("Open a photograph of the Ronchigram"))),
-      AdjustButton(button(window, "AdjustButton", QStringLiteral("Adjust disc"),
-                          QStringLiteral("Show the whole photograph to adjust its disc"))),
+      OpenButton(panelButton(window, "OpenButton", QStringLiteral("Open photograph..."),
+                             QStringLiteral("Open a photograph of the Ronchigram"))),
+      AdjustButton(panelButton(window, "AdjustButton", QStringLiteral("Adjust disc"),
+                               QStringLiteral("Show the whole photograph to adjust its disc"))),
       BlendLabel(new QLabel(QStringLiteral("Blend:"), window)),
       BlendSlider(new QSlider(Qt::Horizontal, window)),
-      SaveButton(button(window, "SaveButton", QStringLiteral("Save comparison..."),
-                        QStringLiteral("Save the comparison as a PNG picture"))) {
+      SaveButton(panelButton(window, "SaveButton", QStringLiteral("Save comparison..."),
+                             QStringLiteral("Save the comparison as a PNG picture"))),
+      MeasureButton(panelButton(window, "MeasureButton", QStringLiteral("Measure..."),
+                                QStringLiteral("Measure the mirror from the photograph"))) {
     PhotoTitle->setText(QStringLiteral("The photograph"));
     PhotoPicture->setUnderlay(underlay);
     // Room for four lines, whatever it says: a long message does not shrink the pictures.
@@ -92,6 +85,7 @@ PhotoPanel::PhotoPanel(QWidget* window, BandView* underlay)
         show();
     });
     platform::onClick(SaveButton, this, [this] { emit saveAsked(); });
+    platform::onClick(MeasureButton, this, [this] { emit measureAsked(); });
     connect(PhotoPicture, &PhotoView::clicked, this,
             [this](QPointF at) { show(workflow_.click(at)); });
     connect(PhotoPicture, &PhotoView::discDragged, this, [this](const photo::Circle& disc) {
@@ -162,6 +156,7 @@ void PhotoPanel::showControls() {
     AdjustButton->setEnabled(workflow_.hasPhotograph());
     BlendSlider->setEnabled(workflow_.ready());
     SaveButton->setEnabled(workflow_.ready() && traced_);
+    MeasureButton->setEnabled(workflow_.ready());
 }
 
 void PhotoPanel::show(const QString& message) {

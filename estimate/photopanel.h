@@ -47,6 +47,7 @@ public:
     QLabel* const BlendLabel;
     QSlider* const BlendSlider;
     platform::PushButton* const SaveButton;
+    platform::PushButton* const MeasureButton;
 
     const photo::Workflow& workflow() const { return workflow_; }
 
@@ -63,6 +64,8 @@ public:
 signals:
     // The tester asks for the comparison to be saved.
     void saveAsked();
+    // The tester asks for the mirror to be measured from the photograph.
+    void measureAsked();
 
 private:
     void chooseAndOpen();

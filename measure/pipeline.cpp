@@ -31,17 +31,20 @@ std::vector<optics::PhaseSample> samplesOf(const photo::PhaseMap& phase, int mos
     return samples;
 }
 
-PhotoResult measureImage(const core::MeasureSetup& setup, const QImage& image,
-                         const QString& name) {
+PhotoResult measureImage(const core::MeasureSetup& setup, const QImage& image, const QString& name,
+                         const std::optional<photo::Circle>& givenDisc,
+                         std::optional<double> givenBands) {
     PhotoResult result;
     result.name = name;
-    const photo::Result<photo::Circle> disc = photo::findDisc(image, name);
+    const photo::Result<photo::Circle> disc =
+        givenDisc ? photo::Result<photo::Circle>{givenDisc, {}} : photo::findDisc(image, name);
     if (!disc) {
         result.why = disc.message;
         return result;
     }
     result.disc = disc.value;
-    const photo::Result<double> bands = photo::findBands(image, *disc.value, name);
+    const photo::Result<double> bands = givenBands ? photo::Result<double>{givenBands, {}}
+                                                   : photo::findBands(image, *disc.value, name);
     if (!bands) {
         result.why = bands.message;
         return result;

@@ -37,8 +37,10 @@ double rimMargin(const core::MeasureSetup& setup);
 std::vector<optics::PhaseSample> samplesOf(const photo::PhaseMap& phase, int most = 2500);
 
 // Measures the mirror in the photograph at `path`, or in `image` named `name`; the set-up is one
-// core::check() accepts.
+// core::check() accepts. The disc and the bands' direction are looked for where not given.
 PhotoResult measureFile(const core::MeasureSetup& setup, const QString& path);
-PhotoResult measureImage(const core::MeasureSetup& setup, const QImage& image, const QString& name);
+PhotoResult measureImage(const core::MeasureSetup& setup, const QImage& image, const QString& name,
+                         const std::optional<photo::Circle>& disc = std::nullopt,
+                         std::optional<double> bands = std::nullopt);
 
 } // namespace measure

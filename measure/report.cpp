@@ -1,6 +1,7 @@
 #include "measure/report.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include <cmath>
@@ -22,15 +23,15 @@ QJsonArray interval(const optics::Measured& m) {
     return {m.low, m.high};
 }
 
+} // namespace
+
 QString targetInWords(double conic) {
     if (conic == -1.0)
-        return QStringLiteral("a paraboloid, conic -1");
+        return QStringLiteral("a paraboloid");
     if (conic == 0.0)
         return QStringLiteral("a sphere");
-    return QStringLiteral("conic %1").arg(conic);
+    return QStringLiteral("the conic %1").arg(conic);
 }
-
-} // namespace
 
 QString reportText(const core::MeasureSetup& setup, const PhotoResult& result) {
     if (!result.report)
@@ -87,6 +88,9 @@ QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& resul
     json.insert(QStringLiteral("measured_radius_fraction"), r.measuredRadius);
     json.insert(QStringLiteral("report_wavelength_nm"), setup.reportWavelength * 1e6);
     json.insert(QStringLiteral("target_conic"), setup.targetConic);
+    json.insert(QStringLiteral("source"), setup.source == core::Source::Fixed
+                                              ? QStringLiteral("fixed")
+                                              : QStringLiteral("moving"));
     QJsonArray zones;
     for (const optics::Zone& zone : r.zones)
         zones.append(QJsonObject{{QStringLiteral("radius"), zone.radius},
@@ -100,6 +104,83 @@ QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& resul
         warnings.append(QString::fromStdString(warning));
     json.insert(QStringLiteral("warnings"), warnings);
     return json;
+}
+
+namespace {
+
+// The entries of a saved report, each as typed.
+struct SavedText {
+    const char* key;
+    std::string core::SetupTexts::*text;
+};
+constexpr SavedText kSavedTexts[] = {
+    {"diameter", &core::SetupTexts::diameter},
+    {"radius", &core::SetupTexts::radius},
+    {"grating", &core::SetupTexts::grating},
+    {"offset", &core::SetupTexts::offset},
+    {"test_wavelength", &core::SetupTexts::testWavelength},
+    {"report_wavelength", &core::SetupTexts::reportWavelength},
+    {"target", &core::SetupTexts::targetConic},
+    {"obstruction", &core::SetupTexts::obstruction},
+};
+
+// The numbers a report shown again cannot do without.
+constexpr const char* kNeeded[] = {"photo",
+                                   "conic",
+                                   "conic_interval",
+                                   "pv_waves",
+                                   "pv_interval",
+                                   "rms_waves",
+                                   "rms_interval",
+                                   "strehl",
+                                   "strehl_interval",
+                                   "zones",
+                                   "measured_radius_fraction"};
+
+} // namespace
+
+QJsonObject savedReport(const core::SetupTexts& texts, const core::MeasureSetup& setup,
+                        const PhotoResult& result) {
+    QJsonObject json = reportJson(setup, result);
+    QJsonObject entries;
+    for (const SavedText& saved : kSavedTexts)
+        entries.insert(QLatin1String(saved.key), QString::fromStdString(texts.*saved.text));
+    entries.insert(QStringLiteral("focal_length"), texts.focalLength);
+    entries.insert(QStringLiteral("inside"), texts.inside);
+    entries.insert(QStringLiteral("source"), texts.source == core::Source::Fixed
+                                                 ? QStringLiteral("fixed")
+                                                 : QStringLiteral("moving"));
+    json.insert(QStringLiteral("setup"), entries);
+    return json;
+}
+
+OpenedReport readReport(const QByteArray& bytes, const QString& fileName) {
+    OpenedReport opened;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject json = document.object();
+    const QJsonObject entries = json.value(QStringLiteral("setup")).toObject();
+    bool whole =
+        error.error == QJsonParseError::NoError && document.isObject() && !entries.isEmpty();
+    for (const char* key : kNeeded)
+        whole = whole && json.contains(QLatin1String(key));
+    for (const SavedText& saved : kSavedTexts)
+        whole = whole && entries.value(QLatin1String(saved.key)).isString();
+    if (!whole) {
+        opened.why = QStringLiteral("%1 is not a report this program saved: it cannot be opened.")
+                         .arg(fileName);
+        return opened;
+    }
+    for (const SavedText& saved : kSavedTexts)
+        opened.texts.*saved.text = entries.value(QLatin1String(saved.key)).toString().toStdString();
+    opened.texts.focalLength = entries.value(QStringLiteral("focal_length")).toBool();
+    opened.texts.inside = entries.value(QStringLiteral("inside")).toBool(true);
+    opened.texts.source =
+        entries.value(QStringLiteral("source")).toString() == QStringLiteral("fixed")
+            ? core::Source::Fixed
+            : core::Source::Moving;
+    opened.report = json;
+    return opened;
 }
 
 } // namespace measure

@@ -9,6 +9,9 @@
 // tester, or a JSON object with every number.
 namespace measure {
 
+// The target surface in words: "a paraboloid", "a sphere", "the conic -1.2".
+QString targetInWords(double conic);
+
 // One block of lines for the photograph: its numbers with their 90% intervals, the zonal table
 // and the warnings; or why it could not be measured.
 QString reportText(const core::MeasureSetup& setup, const PhotoResult& result);
@@ -18,5 +21,19 @@ QString reportText(const core::MeasureSetup& setup, const PhotoResult& result);
 // measured_radius_fraction, zones (radius, measured, target, tolerance, in millimetres; within),
 // warnings; or photo and error.
 QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result);
+
+// The report as "Save report..." writes it: reportJson's keys, and under "setup" the entries as the
+// tester typed them, so that "Open report..." shows them again.
+QJsonObject savedReport(const core::SetupTexts& texts, const core::MeasureSetup& setup,
+                        const PhotoResult& result);
+
+// A saved report read back from a file's bytes: the entries and the report's numbers; or why the
+// file is not one, in words that name `fileName`.
+struct OpenedReport {
+    core::SetupTexts texts;
+    QJsonObject report;
+    QString why;
+};
+OpenedReport readReport(const QByteArray& bytes, const QString& fileName);
 
 } // namespace measure

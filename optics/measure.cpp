@@ -39,6 +39,33 @@ double sagOf(double r, double radius, double conic) {
     return Surface(1.0, radius, conic).sag(r, 0.0);
 }
 
+// Where the photograph's disc and the grating stand: the fringe a point of the photograph shows
+// for a mirror of a given surface.
+class Placement {
+public:
+    Placement(const TestSetup& setup, double offset, double sign, double phase, double turn,
+              double centreX, double centreY)
+        : setup_(setup), offset_(offset), sign_(sign), phase_(phase), cos_(std::cos(turn)),
+          sin_(std::sin(turn)), centreX_(centreX), centreY_(centreY) {}
+    Placement(const TestSetup& setup, const SurfaceFit& fit)
+        : Placement(setup, fit.offset, fit.sign, fit.phase, fit.turn, fit.centreX, fit.centreY) {}
+
+    // At (x, y) in radii of the photograph's disc, as PhaseSample has them.
+    double fringe(const Surface& surface, double x, double y) const {
+        const double a = setup_.diameter / 2.0, dx = x - centreX_, dy = y - centreY_;
+        const double source = setup_.source == core::Source::Moving ? offset_ : 0.0;
+        return sign_ *
+                   crossingExact(surface, source, offset_, a * (cos_ * dx - sin_ * dy),
+                                 a * (sin_ * dx + cos_ * dy)) /
+                   setup_.gratingPeriod +
+               phase_;
+    }
+
+private:
+    const TestSetup& setup_;
+    double offset_, sign_, phase_, cos_, sin_, centreX_, centreY_;
+};
+
 // The model: the fringe each sample shows for the parameters p (see SurfaceFit::covariance).
 class Model {
 public:
@@ -53,19 +80,12 @@ public:
     }
 
     void fringes(const Eigen::VectorXd& p, Eigen::VectorXd& out) const {
-        const double a = setup_.diameter / 2.0;
         Surface surface(setup_.diameter, setup_.radiusOfCurvature);
-        surface.add(evenPolynomial(a, termsOf(p)));
-        const double offset = p[0], phase = p[1], c = std::cos(p[2]), s = std::sin(p[2]);
-        const double source = setup_.source == core::Source::Moving ? offset : 0.0;
-        const double scale = a;
+        surface.add(evenPolynomial(setup_.diameter / 2.0, termsOf(p)));
+        const Placement placement(setup_, p[0], sign_, p[1], p[2], p[3], p[4]);
         out.resize(Eigen::Index(samples_.size()));
-        for (std::size_t i = 0; i < samples_.size(); ++i) {
-            const double dx = samples_[i].x - p[3], dy = samples_[i].y - p[4];
-            const double x = scale * (c * dx - s * dy), y = scale * (s * dx + c * dy);
-            out[Eigen::Index(i)] =
-                sign_ * crossingExact(surface, source, offset, x, y) / setup_.gratingPeriod + phase;
-        }
+        for (std::size_t i = 0; i < samples_.size(); ++i)
+            out[Eigen::Index(i)] = placement.fringe(surface, samples_[i].x, samples_[i].y);
     }
 
     const std::vector<PhaseSample>& samples() const { return samples_; }
@@ -303,9 +323,8 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
     numbers.conic = K;
 
     const bool moving = setup.source == core::Source::Moving;
-    Surface measured(setup.diameter, R);
-    measured.add(evenPolynomial(a, fit.terms));
-    const Surface target(setup.diameter, R, setup.targetConic);
+    const Surface measured = fittedSurface(fit, setup);
+    const Surface target = targetSurface(setup);
     for (int zone = 0; zone < kZones; ++zone) {
         // The middle, by area, of the zone between equal-area bounds.
         const double inner2 = annulus.inner * annulus.inner, outer2 = annulus.outer * annulus.outer;
@@ -377,6 +396,36 @@ double zoneTolerance(double r, double diameter, double radius, double wavelength
                      bool movingSource) {
     const double airy = 1.22 * wavelength * (radius / 2.0) / diameter;
     return (movingSource ? 1.0 : 2.0) * radius * airy / r;
+}
+
+Surface fittedSurface(const SurfaceFit& fit, const TestSetup& setup) {
+    Surface surface(setup.diameter, setup.radiusOfCurvature);
+    surface.add(evenPolynomial(setup.diameter / 2.0, fit.terms));
+    return surface;
+}
+
+Surface targetSurface(const TestSetup& setup) {
+    return Surface(setup.diameter, setup.radiusOfCurvature, setup.targetConic);
+}
+
+double fringeAt(const SurfaceFit& fit, const TestSetup& setup, const Surface& surface, double x,
+                double y) {
+    return Placement(setup, fit).fringe(surface, x, y);
+}
+
+double straightFringeAt(const SurfaceFit& fit, const TestSetup& setup, double x, double y) {
+    const Placement placement(setup, fit);
+    const Surface sphere(setup.diameter, setup.radiusOfCurvature);
+    // The sphere's bands at the centre and at (x, 0) along the fit's own axes give the slope of
+    // straight bands through the fit's centre.
+    const double centre = placement.fringe(sphere, fit.centreX, fit.centreY);
+    const double c = std::cos(fit.turn), s = std::sin(fit.turn);
+    const double dx = x - fit.centreX, dy = y - fit.centreY;
+    const double across = c * dx - s * dy; // the mirror's x, in radii
+    const double step = 1e-3;
+    const double slope =
+        (placement.fringe(sphere, fit.centreX + c * step, fit.centreY - s * step) - centre) / step;
+    return centre + slope * across;
 }
 
 double SurfaceFit::departure(double rho) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/measuresetup.h"
+#include "optics/surface.h"
 
 #include <Eigen/Core>
 
@@ -57,6 +58,19 @@ struct SurfaceFit {
 // Fits the surface to the samples; none, and why in words, where the samples cannot fix it.
 std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
                                      const std::vector<PhaseSample>& samples, std::string& why);
+
+// The fitted surface: the vertex sphere and the fitted departure.
+Surface fittedSurface(const SurfaceFit& fit, const TestSetup& setup);
+// The surface the mirror is meant to be.
+Surface targetSurface(const TestSetup& setup);
+
+// The fringe, in the photograph's units as PhaseSample::fringe, that a mirror of `surface` shows
+// at the photograph's point (x, y) with the grating, disc and lines as the fit placed them.
+double fringeAt(const SurfaceFit& fit, const TestSetup& setup, const Surface& surface, double x,
+                double y);
+// The same for straight bands: those of the vertex sphere to first order, as many across the disc
+// as the sphere shows at the fitted grating distance.
+double straightFringeAt(const SurfaceFit& fit, const TestSetup& setup, double x, double y);
 
 // A number with its 90% interval.
 struct Measured {

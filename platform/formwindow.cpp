@@ -230,6 +230,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore(); // an accepted close would destroy the native window
 }
 
+bool FormWindow::showAbove(QWidget* opener) {
+    create();
+    if (opener)
+        if (QWindow* window = opener->windowHandle())
+            windowHandle()->setTransientParent(window);
+    const bool wasVisible = isVisible();
+    showScreen();
+    raise();
+    activateWindow();
+    return wasVisible;
+}
+
 void FormWindow::showScreen() {
     if (isVisible())
         return;

@@ -31,6 +31,10 @@ public:
     // size; where no window manager maximizes a screen, it takes the screen's
     // whole geometry itself.
     void showScreen();
+    // Shows the screen as showScreen() does, above the screen `opener` (none for none): transient
+    // for it, where the platform keeps such windows above their parents, raised and given the
+    // keyboard. Answers whether it was shown already.
+    bool showAbove(QWidget* opener);
 
     const FormTraits& traits() const { return data_.traits; }
     const ScreenData& data() const { return data_; }

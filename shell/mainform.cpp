@@ -15,6 +15,14 @@ namespace {
 
 const core::Form& kEssential = core::kEssentialData;
 
+// In the free space beside the three estimates: the measurement from a photograph.
+ControlData measureButton() {
+    ControlData row = button("MeasureButton", {368, 248, 113, 89}, "M E A S U R E", kBold13, 10,
+                             handler(&TKestrovaMainForm::MeasureButtonClick));
+    row.speaks = QStringLiteral("Measure the mirror from a photograph");
+    return row;
+}
+
 const ScreenData kMainMenu{
     .name = "KestrovaMainForm",
     .traits = {.caption = "         K E S T R O V A       M A I N       M E N U",
@@ -55,6 +63,7 @@ const ScreenData kMainMenu{
         button("Button7", {8, 312, 353, 25},
                "C O N T I N U E   Isolated  Defect  Estimate            ", kBold13, 8,
                opens<estimate::TRonchiIsolatedEstimateForm>),
+        measureButton(),
     }};
 
 } // namespace
@@ -63,6 +72,17 @@ TKestrovaMainForm::TKestrovaMainForm() : FormWindow(kMainMenu) {}
 
 void TKestrovaMainForm::FormCreate() {
     StringGrid1->setText(0, floatToStr(0.55));
+}
+
+void TKestrovaMainForm::MeasureButtonClick() {
+    measure::TKestrovaMeasureForm::instance()->showFrom(measureEntries(), this);
+}
+
+measure::MenuEntries TKestrovaMainForm::measureEntries() const {
+    return {.wavelength = StringGrid1->text(0),
+            .spacing = StringGrid1->text(1),
+            .fNumber = StringGrid1->text(2),
+            .side = RadioGroup1->itemIndex()};
 }
 
 core::Entries TKestrovaMainForm::essentialEntries() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimate/calculation.h"
+#include "measure/measureform.h"
 #include "platform/controls.h"
 #include "platform/entrygrid.h"
 #include "platform/formwindow.h"
@@ -24,8 +25,14 @@ public:
     platform::Control<platform::PushButton> Button3{this, "Button3"}; // turned edge
     platform::Control<platform::PushButton> Button4{this, "Button4"}; // "?" of the wavelength
     platform::Control<platform::PushButton> Button8{this, "Button8"}; // H E L P
+    platform::Control<platform::PushButton> MeasureButton{this, "MeasureButton"};
 
     void FormCreate();
+    // Opens the measurement window, its set-up taking what this screen holds.
+    void MeasureButtonClick();
+
+    // What the measurement window takes from this screen.
+    measure::MenuEntries measureEntries() const;
 
     // What every calculation reads, also while this screen is hidden.
     core::Entries essentialEntries() const override;

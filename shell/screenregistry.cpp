@@ -7,6 +7,8 @@
 #include "help/books.h"
 #include "help/checkhelp.h"
 #include "help/helpscreens.h"
+#include "help/measurehelp.h"
+#include "measure/measureform.h"
 #include "shell/mainform.h"
 #include "shell/standaloneform.h"
 
@@ -48,8 +50,21 @@ ScreenRegistry::ScreenRegistry() {
     create(new TRonchiIsolatedMaxDeformationHelpForm);
     create(new TRonchiIsolatedExtentHelpForm);
     create(new TRonchiSAdirectionHelpForm);
-    companions_.emplace_back(new TKestrovaCheckForm);
+    auto* check = new TKestrovaCheckForm;
+    companions_.emplace_back(check);
     companions_.emplace_back(new TKestrovaCheckHelpForm);
+    auto* measure = new measure::TKestrovaMeasureForm;
+    companions_.emplace_back(measure);
+    companions_.emplace_back(new TKestrovaMeasureHelpForm);
+    // The check window's photograph measured, with its disc and bands as found or clicked there.
+    QObject::connect(check, &TKestrovaCheckForm::measureAsked, measure, [check, measure] {
+        const photo::Workflow& photograph = check->photograph().workflow();
+        if (!photograph.ready())
+            return;
+        measure->measurePhotograph(
+            TKestrovaMainForm::instance()->measureEntries(),
+            {photograph.image(), photograph.name(), photograph.disc(), photograph.bands()}, check);
+    });
 }
 
 ScreenRegistry::~ScreenRegistry() {

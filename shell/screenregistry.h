@@ -25,7 +25,8 @@ public:
 private:
     std::vector<std::unique_ptr<platform::FormWindow>> screens_;
     // Windows that serve the screens, also created once and reached through their classes'
-    // instance(), but not screens of the program's design: the check window and its help.
+    // instance(), but not screens of the program's design: the check window, the measurement
+    // window and their help.
     std::vector<std::unique_ptr<platform::FormWindow>> companions_;
 };
 

@@ -262,8 +262,8 @@ void AccessTest::checkWindowIsNamedAndWalkedByTab() {
     }
     named.sort();
     QCOMPARE(named, (QStringList{"AdjustButton", "BlendSlider", "Entry", "EstimatePicture",
-                                 "HelpButton", "LinePairs", "MatchPicture", "OpenButton",
-                                 "PhotoPicture", "SaveButton", "Slider"}));
+                                 "HelpButton", "LinePairs", "MatchPicture", "MeasureButton",
+                                 "OpenButton", "PhotoPicture", "SaveButton", "Slider"}));
     // The pictures are described, the matched result read with both its numbers.
     for (BandView* picture : {check->matches().EstimatePicture, check->matches().MatchPicture}) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);

@@ -889,12 +889,12 @@ void CheckTest::opensAPhotograph() {
     }
     QStringList order;
     check->byHand().Entry->setFocus();
-    for (int step = 0; step < 5; ++step) {
+    for (int step = 0; step < 6; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList(
-                        {"OpenButton", "AdjustButton", "BlendSlider", "SaveButton", "HelpButton"}));
+    QCOMPARE(order, QStringList({"OpenButton", "AdjustButton", "BlendSlider", "SaveButton",
+                                 "MeasureButton", "HelpButton"}));
 }
 
 void CheckTest::refusesBadFiles_data() {

@@ -143,9 +143,10 @@ void ScreensTest::tabWalk_data() {
     QTest::addColumn<QStringList>("order");
     QTest::newRow("introduction") << "TKestrovaStandaloneForm" << QStringList{"Button1", "Button2"};
     QTest::newRow("main menu") << "TKestrovaMainForm"
-                               << QStringList{"Button1",     "Button2",     "Button3", "Button4",
-                                              "StringGrid1", "RadioGroup1", "Button5", "Button6",
-                                              "Button7",     "Button8"};
+                               << QStringList{"Button1", "Button2",      "Button3",
+                                              "Button4", "StringGrid1",  "RadioGroup1",
+                                              "Button5", "Button6",      "Button7",
+                                              "Button8", "MeasureButton"};
     QTest::newRow("turned edge") << "TRonchiTurnedEdgeEstimateForm"
                                  << QStringList{"Button1",     "Button2",     "Button3",
                                                 "Button4",     "RadioGroup1", "Button5",

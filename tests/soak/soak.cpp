@@ -4,6 +4,7 @@
 #include "estimate/checkform.h"
 #include "estimatefixture.h"
 #include "heapinuse.h"
+#include "measure/measureform.h"
 #include "photo/scene.h"
 #include "platform/localenumbers.h"
 #include "shell/mainform.h"
@@ -219,6 +220,11 @@ private:
         estimate::photoDialogs() = {
             [this](QWidget*) { return fileIn(QStringLiteral("photo.png")); },
             [this](QWidget*, const QString&) { return fileIn(QStringLiteral("comparison.png")); }};
+        // The measurement window's too: the same photograph, and one report saved and opened.
+        measure::measureDialogs() = {
+            [this](QWidget*) { return fileIn(QStringLiteral("photo.png")); },
+            [this](QWidget*) { return fileIn(QStringLiteral("report.json")); },
+            [this](QWidget*, const QString&) { return fileIn(QStringLiteral("report.json")); }};
         screens_ = std::make_unique<shell::ScreenRegistry>();
         shell::TKestrovaStandaloneForm::instance()->showScreen();
         for (const estimate::EstimateInfo* info : estimate::estimates())

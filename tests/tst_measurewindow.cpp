@@ -1,0 +1,283 @@
+// The measurement window as a tester uses it: opened from the main menu's MEASURE with what the
+// main menu holds, the set-up typed with its units and refused in words, a photograph of the
+// Ronchigram opened and measured, another target reported again from the same fit, the report
+// saved and opened again, Escape and F1.
+#include "help/measurehelp.h"
+#include "measure/discview.h"
+#include "measure/measureform.h"
+#include "measure/reportpanel.h"
+#include "measure/setuppanel.h"
+#include "photo/scene.h"
+#include "screenfixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace fixture;
+using measure::TKestrovaMeasureForm;
+
+namespace {
+
+TKestrovaMeasureForm* window() {
+    return TKestrovaMeasureForm::instance();
+}
+
+// Types into an entry as a tester does and leaves it with Tab.
+void type(QLineEdit* entry, const QString& text) {
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Tab);
+}
+
+// The dialogs answer what the test chose.
+struct Dialogs {
+    QString photo, report, save;
+    measure::MeasureDialogs before = measure::measureDialogs();
+    Dialogs() {
+        measure::measureDialogs() = {[this](QWidget*) { return photo; },
+                                     [this](QWidget*) { return report; },
+                                     [this](QWidget*, const QString&) { return save; }};
+    }
+    ~Dialogs() { measure::measureDialogs() = before; }
+};
+
+// A 200 mm f/5 paraboloid photographed through 100 lines per inch, 5 line pairs inside.
+const photo::Scene kParaboloid{.frame = {640, 520},
+                               .centre = {330, 260},
+                               .diameter = 420,
+                               .bands = 80,
+                               .linePairs = 5,
+                               .conic = -1,
+                               .focalRatio = 5,
+                               .blur = 1,
+                               .noise = 0.01};
+
+void openMeasure() {
+    auto* menu = shell::TKestrovaMainForm::instance();
+    activate(menu);
+    QTest::mouseClick(menu->MeasureButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+// Waits for what the window was asked to do to be shown.
+void waitShown() {
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->busy(), 30000);
+    QCoreApplication::processEvents();
+}
+
+void enterSetup(const QString& diameter, const QString& radius, const QString& grating) {
+    measure::SetupPanel& setup = window()->setup();
+    type(setup.DiameterEntry, diameter);
+    type(setup.RadiusEntry, radius);
+    type(setup.GratingEntry, grating);
+}
+
+// Opens the window, types the set-up of the paraboloid with the mirror's diameter and radius as
+// given, and measures its photograph, written into `folder`.
+void measureTheParaboloid(Dialogs& dialogs, const QTemporaryDir& folder, const QString& diameter,
+                          const QString& radius) {
+    dialogs.photo = folder.filePath(QStringLiteral("mirror.png"));
+    QVERIFY(photo::photograph(kParaboloid).save(dialogs.photo));
+    openMeasure();
+    enterSetup(diameter, radius, QStringLiteral("100lpi"));
+    QTest::mouseClick(window()->OpenButton, Qt::LeftButton);
+    waitShown();
+    QVERIFY(window()->result() && window()->result()->measured());
+}
+
+} // namespace
+
+class MeasureWindowTest : public ScreenTest {
+    Q_OBJECT
+private slots:
+    void opensWithTheMainMenusData();
+    void refusesASetup_data();
+    void refusesASetup();
+    void measuresAPhotograph();
+    void savesAndOpensTheReport();
+    void refusesAFileThatIsNoReport();
+};
+
+void MeasureWindowTest::opensWithTheMainMenusData() {
+    enterEssentialData(QStringLiteral("0.254"), QStringLiteral("8"), 1);
+    openMeasure();
+    measure::SetupPanel& setup = window()->setup();
+    QCOMPARE(setup.GratingEntry->text(), QStringLiteral("0.254mm"));
+    QCOMPARE(setup.ReportWavelengthEntry->text(), QStringLiteral("0.55um"));
+    QCOMPARE(setup.SideChoice->currentText(), QStringLiteral("Outside"));
+    // Nothing typed yet: nothing refused yet.
+    QVERIFY(setup.SetupLabel->text().isEmpty());
+    // R/D 10 against the main menu's 8.
+    enterSetup(QStringLiteral("8in"), QStringLiteral("80in"), QStringLiteral("100lpi"));
+    QCOMPARE(setup.SetupLabel->text(),
+             QStringLiteral("The main menu's F-number 8 differs from this set-up's R/D of 10.0."));
+    // What the tester typed here stays when the window is opened again.
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!window()->isVisible());
+    openMeasure();
+    QCOMPARE(setup.GratingEntry->text(), QStringLiteral("100lpi"));
+    QTest::keyClick(window(), Qt::Key_F1);
+    QTRY_VERIFY(help::TKestrovaMeasureHelpForm::instance()->isVisible());
+}
+
+void MeasureWindowTest::refusesASetup_data() {
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("radius");
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("unit missing") << "8"
+                                  << "80in"
+                                  << ""
+                                  << "Clear diameter: '8' has a unit missing";
+    QTest::newRow("no diameter") << "0mm"
+                                 << "80in"
+                                 << ""
+                                 << "Clear diameter: The diameter";
+    QTest::newRow("R not above D") << "8in"
+                                   << "6in"
+                                   << ""
+                                   << "Radius of curvature: The radius";
+    QTest::newRow("offset too far") << "8in"
+                                    << "80in"
+                                    << "9in"
+                                    << "Grating's offset: ";
+    QTest::newRow("offset unreadable") << "8in"
+                                       << "80in"
+                                       << "a bit"
+                                       << "Grating's offset: ";
+}
+
+void MeasureWindowTest::refusesASetup() {
+    QFETCH(QString, diameter);
+    QFETCH(QString, radius);
+    QFETCH(QString, offset);
+    QFETCH(QString, words);
+    QTemporaryDir folder;
+    Dialogs dialogs;
+    measureTheParaboloid(dialogs, folder, QStringLiteral("200mm"), QStringLiteral("2000mm"));
+
+    measure::SetupPanel& setup = window()->setup();
+    type(setup.DiameterEntry, diameter);
+    type(setup.RadiusEntry, radius);
+    type(setup.OffsetEntry, offset);
+    waitShown();
+    QVERIFY2(setup.SetupLabel->text().startsWith(words), qPrintable(setup.SetupLabel->text()));
+    // Nothing measured from it, and nothing of an earlier measurement left to save.
+    QVERIFY(!window()->result());
+    QVERIFY(!window()->SaveButton->isEnabled());
+    QVERIFY(window()->report().PvLabel->isHidden());
+    QVERIFY(window()->PhotoPicture->image().isNull());
+    // Mended, it is measured again.
+    type(setup.DiameterEntry, QStringLiteral("200mm"));
+    type(setup.RadiusEntry, QStringLiteral("2000mm"));
+    type(setup.OffsetEntry, QString());
+    waitShown();
+    QVERIFY(setup.SetupLabel->text().isEmpty());
+    QVERIFY(window()->result() && window()->result()->measured());
+}
+
+void MeasureWindowTest::measuresAPhotograph() {
+    QTemporaryDir folder;
+    Dialogs dialogs;
+    measureTheParaboloid(dialogs, folder, QStringLiteral("7.874in"), QStringLiteral("78.74in"));
+    measure::ReportPanel& report = window()->report();
+    // A paraboloid, against a paraboloid: a small error, and its interval in words.
+    const optics::MirrorReport& numbers = *window()->result()->report;
+    QVERIFY2(numbers.rms.value < 0.03, qPrintable(report.RmsLabel->text()));
+    QVERIFY2(report.RmsLabel->text().startsWith(
+                 QStringLiteral("RMS %1 wave (90%: ").arg(numbers.rms.value, 0, 'f', 3)),
+             qPrintable(report.RmsLabel->text()));
+    for (QLabel* line : {report.ConicLabel, report.CorrectionLabel, report.PvLabel, report.RmsLabel,
+                         report.StrehlLabel})
+        QCOMPARE(line->accessibleName(), line->text());
+    // The zones in inches, as the diameter was typed.
+    QCOMPARE(report.ZoneTable->rowCount(), 5);
+    QVERIFY(report.ZonesTitle->text().startsWith(QStringLiteral("Zones, in inches")));
+    for (measure::DiscView* picture : {window()->PhotoPicture, window()->FittedPicture,
+                                       window()->DifferencePicture, window()->NulledPicture})
+        QVERIFY2(!picture->image().isNull(), qPrintable(picture->objectName()));
+
+    // Another target: reported again at once from the same fit, the photograph not read again.
+    const double offset = numbers.fit.offset;
+    type(window()->setup().TargetEntry, QStringLiteral("sphere"));
+    QVERIFY(!window()->busy());
+    const optics::MirrorReport& again = *window()->result()->report;
+    QCOMPARE(again.fit.offset, offset);
+    QVERIFY2(again.rms.value > 0.1, qPrintable(report.RmsLabel->text()));
+    QVERIFY(report.ErrorTitle->text().contains(QStringLiteral("against a sphere")));
+    QVERIFY(report.RmsLabel->text().startsWith(
+        QStringLiteral("RMS %1 wave").arg(again.rms.value, 0, 'f', 3)));
+
+    // Closed, nothing of the photograph is kept.
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!window()->isVisible());
+    QVERIFY(!window()->result());
+    QVERIFY(window()->PhotoPicture->image().isNull());
+}
+
+void MeasureWindowTest::savesAndOpensTheReport() {
+    QTemporaryDir folder;
+    Dialogs dialogs;
+    dialogs.save = folder.filePath(QStringLiteral("session 4"));
+    dialogs.report = folder.filePath(QStringLiteral("session 4.json"));
+    measureTheParaboloid(dialogs, folder, QStringLiteral("200mm"), QStringLiteral("2000mm"));
+    // The same mirror's focal length instead.
+    window()->setup().RadiusChoice->setCurrentIndex(1);
+    type(window()->setup().RadiusEntry, QStringLiteral("1000mm"));
+    waitShown();
+    QVERIFY(window()->result() && window()->result()->measured());
+    measure::ReportPanel& report = window()->report();
+    const QString pv = report.PvLabel->text(), conic = report.ConicLabel->text();
+    QVERIFY(window()->SaveButton->isEnabled());
+    QTest::mouseClick(window()->SaveButton, Qt::LeftButton);
+    QCOMPARE(
+        window()->PhotoLabel->text(),
+        QStringLiteral("The report is saved as session 4.json, its picture as session 4.png."));
+    QVERIFY(!QImage(folder.filePath(QStringLiteral("session 4.png"))).isNull());
+    QFile saved(dialogs.report);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(saved.readAll()).object();
+    QCOMPARE(json.value(QStringLiteral("photo")).toString(), QStringLiteral("mirror.png"));
+    QCOMPARE(json.value(QStringLiteral("setup")).toObject().value(QStringLiteral("radius")),
+             QStringLiteral("1000mm"));
+
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QTRY_VERIFY(!window()->isVisible());
+    openMeasure();
+    type(window()->setup().RadiusEntry, QStringLiteral("5mm"));
+    QTest::mouseClick(window()->OpenReportButton, Qt::LeftButton);
+    // The entries as typed, the numbers as shown when it was saved.
+    QCOMPARE(window()->setup().RadiusEntry->text(), QStringLiteral("1000mm"));
+    QCOMPARE(window()->setup().RadiusChoice->currentIndex(), 1);
+    QCOMPARE(report.PvLabel->text(), pv);
+    QCOMPARE(report.ConicLabel->text(), conic);
+    QCOMPARE(report.ZoneTable->rowCount(), 5);
+    QVERIFY(window()->PhotoPicture->image().isNull());
+}
+
+void MeasureWindowTest::refusesAFileThatIsNoReport() {
+    QTemporaryDir folder;
+    Dialogs dialogs;
+    dialogs.report = folder.filePath(QStringLiteral("mirror.json"));
+    QFile file(dialogs.report);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"photo": "mirror.jpg", "conic": -1})");
+    file.close();
+    openMeasure();
+    const QString before = window()->report().ConicLabel->text();
+    QTest::mouseClick(window()->OpenReportButton, Qt::LeftButton);
+    QCOMPARE(window()->PhotoLabel->text(),
+             QStringLiteral("mirror.json is not a report this program saved: it cannot be "
+                            "opened."));
+    QCOMPARE(window()->report().ConicLabel->text(), before);
+}
+
+QTEST_MAIN(MeasureWindowTest)
+#include "tst_measurewindow.moc"
