@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -182,7 +183,9 @@ void TKestrovaMeasureForm::controlsBuilt() {
     whole->addLayout(bottom);
     setMinimumSize(whole->minimumSize());
 
-    setTabOrder(OpenButton, SaveButton);
+    setTabOrder(setup_->ObstructionEntry, OpenButton);
+    setTabOrder(OpenButton, report_->ZoneTable);
+    setTabOrder(report_->ZoneTable, SaveButton);
     setTabOrder(SaveButton, OpenReportButton);
     setTabOrder(OpenReportButton, HelpButton);
 

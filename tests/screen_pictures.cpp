@@ -33,6 +33,7 @@ using TracedPicture = estimate::BandView;
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -463,6 +464,61 @@ void captureCheckPhotograph() {
     save(window, kCheck + QStringLiteral("-photograph-blend50"));
 }
 
+// The measurement window, opened from the main menu; then a photograph of a 200 mm f/5
+// paraboloid measured, the set-up typed in inches and lines per inch.
+void captureMeasure() {
+    const photo::Scene scene{.frame = {640, 520},
+                             .centre = {330, 260},
+                             .diameter = 420,
+                             .bands = 80,
+                             .linePairs = 5,
+                             .conic = -1,
+                             .focalRatio = 5,
+                             .blur = 1,
+                             .noise = 0.01};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("paraboloid.png"));
+    require(folder.isValid() && photo::photograph(scene).save(path, "PNG"),
+            QStringLiteral("cannot write the photograph"));
+    const OpenDialogAnswers answers(path);
+
+    const auto registry = freshScreens();
+    fillMainMenu(*registry);
+    QWidget* menu = screenNamed(*registry, QStringLiteral("KestrovaMainForm"));
+    QTest::mouseClick(child<QAbstractButton>(menu, QStringLiteral("MeasureButton")),
+                      Qt::LeftButton);
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("KestrovaMeasureForm") && top->isVisible())
+            window = top;
+    require(window, QStringLiteral("MEASURE did not show the measurement window"));
+    save(window, QStringLiteral("KestrovaMeasureForm"));
+
+    const std::pair<const char*, const char*> typed[] = {
+        {"DiameterEntry", "7.874in"}, {"RadiusEntry", "78.74in"}, {"GratingEntry", "100lpi"}};
+    for (const auto& [name, text] : typed) {
+        auto* entry = child<QLineEdit>(window, QLatin1String(name));
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, QLatin1String(text));
+        QTest::keyClick(entry, Qt::Key_Tab);
+    }
+    auto* said = child<QLabel>(window, QStringLiteral("PhotoLabel"));
+    QTest::mouseClick(child<QAbstractButton>(window, QStringLiteral("OpenButton")), Qt::LeftButton);
+    require(QTest::qWaitFor(
+                [said] {
+                    return !said->text().contains(QStringLiteral("Opening")) &&
+                           !said->text().contains(QStringLiteral("Measuring"));
+                },
+                kWorkerWait),
+            QStringLiteral("the photograph was still being measured"));
+    require(said->text().startsWith(QStringLiteral("paraboloid.png: the bands read")),
+            QStringLiteral("the photograph was not measured: \"%1\"").arg(said->text()));
+    // The focus where it was left, its cursor steady.
+    child<QAbstractButton>(window, QStringLiteral("OpenButton"))->setFocus();
+    save(window, QStringLiteral("KestrovaMeasureForm-measured"));
+}
+
 // CALCULATE on the turned edge estimate with nothing filled in on it.
 void captureMissingWarning() {
     const auto registry = freshScreens();
@@ -540,6 +596,7 @@ int main(int argc, char** argv) {
     captureTyping();
     captureChecks();
     captureCheckPhotograph();
+    captureMeasure();
     std::printf("%d images written to %s\n", written, qPrintable(out.absolutePath()));
     return 0;
 }

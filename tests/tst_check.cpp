@@ -6,6 +6,9 @@
 #include "estimate/comparison.h"
 #include "estimatefixture.h"
 #include "help/checkhelp.h"
+#include "measure/measureform.h"
+#include "measure/reportpanel.h"
+#include "measure/setuppanel.h"
 #include "optics/diffraction.h"
 #include "optics/families.h"
 #include "photo/scene.h"
@@ -245,6 +248,7 @@ private slots:
     void showsTheLastPictureSet();
     void opensAPhotograph_data();
     void opensAPhotograph();
+    void measuresItsPhotograph();
     void refusesBadFiles_data();
     void refusesBadFiles();
     void clicksGiveTheDisc();
@@ -895,6 +899,37 @@ void CheckTest::opensAPhotograph() {
     }
     QCOMPARE(order, QStringList({"OpenButton", "AdjustButton", "BlendSlider", "SaveButton",
                                  "MeasureButton", "HelpButton"}));
+}
+
+void CheckTest::measuresItsPhotograph() {
+    Photographs files;
+    openCheck(severeCurve());
+    TKestrovaCheckForm* check = checkWindow();
+    QVERIFY(!check->photograph().MeasureButton->isEnabled());
+    openByButton(files, files.scene());
+    QVERIFY(check->photograph().MeasureButton->isEnabled());
+    QTest::mouseClick(check->photograph().MeasureButton, Qt::LeftButton);
+    auto* window = measure::TKestrovaMeasureForm::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The set-up is asked for, the photograph kept until it is given.
+    QVERIFY(window->setup().SetupLabel->text().startsWith(QStringLiteral("Clear diameter: ")));
+    const std::pair<QLineEdit*, QString> typed[] = {{window->setup().DiameterEntry, "200mm"},
+                                                    {window->setup().RadiusEntry, "2400mm"},
+                                                    {window->setup().GratingEntry, "100lpi"},
+                                                    {window->setup().TargetEntry, "sphere"}};
+    for (const auto& [entry, text] : typed) {
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Tab);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window->result() && !window->busy(), 30000);
+    QVERIFY2(window->result()->measured(), qPrintable(window->result()->why));
+    // Measured on the disc the check window found, a sphere as a sphere.
+    QCOMPARE(window->result()->disc->centre, check->photograph().workflow().disc()->centre);
+    QCOMPARE(window->result()->name, QStringLiteral("mirror.png"));
+    QVERIFY2(window->result()->report->rms.value < 0.03,
+             qPrintable(window->report().RmsLabel->text()));
 }
 
 void CheckTest::refusesBadFiles_data() {

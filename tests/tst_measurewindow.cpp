@@ -10,6 +10,7 @@
 #include "photo/scene.h"
 #include "screenfixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace fixture;
 using measure::TKestrovaMeasureForm;
@@ -92,6 +95,24 @@ void measureTheParaboloid(Dialogs& dialogs, const QTemporaryDir& folder, const Q
     QVERIFY(window()->result() && window()->result()->measured());
 }
 
+// How alike two pictures of the disc are, pixel by pixel where both show it: the correlation of
+// their brightness, 1 for the same bands, -1 for each other's negative.
+double likeness(const QImage& one, const QImage& other) {
+    const QImage a = one.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = other.convertToFormat(QImage::Format_ARGB32).scaled(a.size());
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (p.alpha() < 255 || q.alpha() < 255)
+                continue;
+            const double u = p.valueF(), v = q.valueF();
+            sa += u, sb += v, saa += u * u, sbb += v * v, sab += u * v, n += 1;
+        }
+    const double cov = sab / n - sa / n * sb / n;
+    return cov / std::sqrt((saa / n - sa / n * sa / n) * (sbb / n - sb / n * sb / n));
+}
+
 } // namespace
 
 class MeasureWindowTest : public ScreenTest {
@@ -103,6 +124,7 @@ private slots:
     void measuresAPhotograph();
     void savesAndOpensTheReport();
     void refusesAFileThatIsNoReport();
+    void namedAndWalkedByTab();
 };
 
 void MeasureWindowTest::opensWithTheMainMenusData() {
@@ -203,6 +225,10 @@ void MeasureWindowTest::measuresAPhotograph() {
     for (measure::DiscView* picture : {window()->PhotoPicture, window()->FittedPicture,
                                        window()->DifferencePicture, window()->NulledPicture})
         QVERIFY2(!picture->image().isNull(), qPrintable(picture->objectName()));
+    // The fitted surface's bands lie where the photograph's do, bright where it is bright.
+    const double alike =
+        likeness(window()->PhotoPicture->image(), window()->FittedPicture->image());
+    QVERIFY2(alike > 0.6, qPrintable(QString::number(alike)));
 
     // Another target: reported again at once from the same fit, the photograph not read again.
     const double offset = numbers.fit.offset;
@@ -277,6 +303,47 @@ void MeasureWindowTest::refusesAFileThatIsNoReport() {
              QStringLiteral("mirror.json is not a report this program saved: it cannot be "
                             "opened."));
     QCOMPARE(window()->report().ConicLabel->text(), before);
+}
+
+void MeasureWindowTest::namedAndWalkedByTab() {
+    QTemporaryDir folder;
+    Dialogs dialogs;
+    measureTheParaboloid(dialogs, folder, QStringLiteral("200mm"), QStringLiteral("2000mm"));
+    // Every control a screen reader or the keyboard reaches says what it is.
+    for (QWidget* widget : window()->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible())
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(),
+                 qPrintable(widget->objectName()));
+    }
+    for (measure::DiscView* picture : {window()->PhotoPicture, window()->FittedPicture,
+                                       window()->DifferencePicture, window()->NulledPicture})
+        QVERIFY(!picture->accessibleName().isEmpty() &&
+                !picture->accessibleDescription().isEmpty());
+    // The numbers read with their intervals, and the table cell by cell.
+    QVERIFY(window()->report().RmsLabel->accessibleName().contains(QStringLiteral("(90%: ")));
+    QAccessibleInterface* table =
+        QAccessible::queryAccessibleInterface(window()->report().ZoneTable);
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->rowCount(), 5);
+    QCOMPARE(table->tableInterface()->cellAt(0, 5)->text(QAccessible::Name),
+             window()->report().ZoneTable->item(0, 5)->text());
+
+    // Tab walks the set-up in order, then the photograph, the table and the buttons, and back.
+    const QStringList order{"DiameterEntry", "RadiusChoice",     "RadiusEntry",
+                            "GratingEntry",  "OffsetEntry",      "SideChoice",
+                            "SourceChoice",  "WavelengthEntry",  "ReportWavelengthEntry",
+                            "TargetEntry",   "ObstructionEntry", "OpenButton",
+                            "ZoneTable",     "SaveButton",       "OpenReportButton",
+                            "HelpButton"};
+    window()->setup().DiameterEntry->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int press = 0; press < order.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order + QStringList{order.first()});
 }
 
 QTEST_MAIN(MeasureWindowTest)
