@@ -24,6 +24,7 @@
 #include "help/books.h"
 #include "help/helpscreens.h"
 #include "measure.h"
+#include "measure/measureform.h"
 #include "photo/scene.h"
 #include "shell/desktopidentity.h"
 #include "shell/mainform.h"
@@ -75,7 +76,8 @@ QString photographFile() {
 // The program's clicks: CALCULATE with valid entries, the check window opened on
 // that result, opened again until its pictures and match are painted, its
 // slider moved, a photograph opened in it and blended by a page at a time;
-// then the heaviest help screen (the largest picture) and both books, each
+// then the measurement window opened from the main menu, closed and opened again; then the
+// heaviest help screen (the largest picture) and both books, each
 // opened, closed and opened again.
 std::vector<Step> programSteps() {
     auto* intro = TKestrovaStandaloneForm::instance();
@@ -86,6 +88,8 @@ std::vector<Step> programSteps() {
     auto* informationBook = TKestrovaInformationForm::instance();
     // Built empty, as the 23 screens are; its controls are built when CHECK first opens it.
     auto* check = TKestrovaCheckForm::instance();
+    // The same, built when MEASURE first opens it.
+    auto* measureWindow = measure::TKestrovaMeasureForm::instance();
     const auto settled = [check] {
         return !check->matches().searching() && check->matches().EstimatePicture->upToDate() &&
                check->matches().MatchPicture->upToDate();
@@ -146,6 +150,10 @@ std::vector<Step> programSteps() {
         blend("check-blend-2"),
         blend("check-blend-3"),
         closeStep(check),
+        clickStep("measure-first", Measure::Opening, menu->MeasureButton, measureWindow),
+        closeStep(measureWindow),
+        clickStep("measure-second", Measure::Opening, menu->MeasureButton, measureWindow),
+        closeStep(measureWindow),
         clickStep("edge-shape-help-first", Measure::Opening, turnedEdge->Button5, edgeShape),
         closeStep(edgeShape),
         clickStep("edge-shape-help-second", Measure::Opening, turnedEdge->Button5, edgeShape),

@@ -2,6 +2,7 @@
 
 #include "estimate/comparison.h"
 #include "estimate/estimateinfo.h"
+#include "estimate/panelparts.h"
 #include "help/checkhelp.h"
 #include "platform/controls.h"
 #include "platform/errorbox.h"
@@ -36,14 +37,6 @@ const ScreenData kCheck{.name = "KestrovaCheckForm",
                                    .belongsToOpener = true},
                         // Laid out by Qt's layouts, to follow the window's size.
                         .controls = {}};
-
-// The file of a drag that brings one local file.
-QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1)
-        return {};
-    const QUrl url = data->urls().constFirst();
-    return url.isLocalFile() ? url.toLocalFile() : QString();
-}
 
 } // namespace
 

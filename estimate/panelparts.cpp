@@ -3,6 +3,8 @@
 #include "platform/controls.h"
 
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 namespace estimate {
 
@@ -30,6 +32,13 @@ platform::PushButton* panelButton(QWidget* window, const char* name, const QStri
     button->setAutoDefault(false);
     button->setAccessibleName(speaks);
     return button;
+}
+
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 } // namespace estimate

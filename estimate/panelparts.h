@@ -1,6 +1,7 @@
 #pragma once
 
 class QLabel;
+class QMimeData;
 class QString;
 class QWidget;
 
@@ -18,5 +19,8 @@ QLabel* panelLine(QWidget* window, const char* name);
 // A button of a panel's row, named for screen readers by `speaks`.
 platform::PushButton* panelButton(QWidget* window, const char* name, const QString& caption,
                                   const QString& speaks);
+
+// The file a drag brings, where it brings one local file; nothing otherwise.
+QString droppedFile(const QMimeData* data);
 
 } // namespace estimate

@@ -12,6 +12,8 @@
 #include "platform/worker.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -113,6 +115,7 @@ bool TKestrovaMeasureForm::busy() const {
 
 void TKestrovaMeasureForm::controlsBuilt() {
     setup_ = new SetupPanel(this);
+    setAcceptDrops(true);
     report_ = new ReportPanel(this);
     OpenButton =
         estimate::panelButton(this, "OpenButton", QStringLiteral("Open photograph..."),
@@ -441,6 +444,19 @@ void TKestrovaMeasureForm::forget() {
     clearPictures(QStringLiteral("No photograph"));
     say({});
     SaveButton->setEnabled(false);
+}
+
+void TKestrovaMeasureForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!estimate::droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TKestrovaMeasureForm::dropEvent(QDropEvent* event) {
+    const QString path = estimate::droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openPhotograph(path);
 }
 
 void TKestrovaMeasureForm::hideEvent(QHideEvent* event) {

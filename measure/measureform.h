@@ -56,7 +56,7 @@ struct Photograph {
 // pictures (the photograph with what was read, the fitted surface's bands, their difference,
 // and the photograph nulled against the target). The reading and the fit run on a worker; a
 // change of the target or of the reporting wavelength reports again from the same fit. Nothing
-// of the photograph is kept once the window closes.
+// of the photograph is kept once the window closes. A photograph dropped on the window is opened.
 class TKestrovaMeasureForm : public platform::FormWindow,
                              public platform::SingleInstance<TKestrovaMeasureForm> {
     Q_OBJECT
@@ -99,6 +99,8 @@ signals:
 protected:
     void controlsBuilt() override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Measurement {

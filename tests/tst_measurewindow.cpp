@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -85,12 +86,24 @@ void enterSetup(const QString& diameter, const QString& radius, const QString& g
 // Opens the window, types the set-up of the paraboloid with the mirror's diameter and radius as
 // given, and measures its photograph, written into `folder`.
 void measureTheParaboloid(Dialogs& dialogs, const QTemporaryDir& folder, const QString& diameter,
-                          const QString& radius) {
+                          const QString& radius, bool dropped = false) {
     dialogs.photo = folder.filePath(QStringLiteral("mirror.png"));
     QVERIFY(photo::photograph(kParaboloid).save(dialogs.photo));
     openMeasure();
     enterSetup(diameter, radius, QStringLiteral("100lpi"));
-    QTest::mouseClick(window()->OpenButton, Qt::LeftButton);
+    if (dropped) {
+        // Dragged from a file manager and dropped on the window.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dialogs.photo)});
+        const QPoint at = window()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window(), &drop);
+    } else {
+        QTest::mouseClick(window()->OpenButton, Qt::LeftButton);
+    }
     waitShown();
     QVERIFY(window()->result() && window()->result()->measured());
 }
@@ -121,6 +134,7 @@ private slots:
     void opensWithTheMainMenusData();
     void refusesASetup_data();
     void refusesASetup();
+    void measuresAPhotograph_data();
     void measuresAPhotograph();
     void savesAndOpensTheReport();
     void refusesAFileThatIsNoReport();
@@ -205,10 +219,18 @@ void MeasureWindowTest::refusesASetup() {
     QVERIFY(window()->result() && window()->result()->measured());
 }
 
+void MeasureWindowTest::measuresAPhotograph_data() {
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("opened") << false;
+    QTest::newRow("dropped on the window") << true;
+}
+
 void MeasureWindowTest::measuresAPhotograph() {
+    QFETCH(bool, dropped);
     QTemporaryDir folder;
     Dialogs dialogs;
-    measureTheParaboloid(dialogs, folder, QStringLiteral("7.874in"), QStringLiteral("78.74in"));
+    measureTheParaboloid(dialogs, folder, QStringLiteral("7.874in"), QStringLiteral("78.74in"),
+                         dropped);
     measure::ReportPanel& report = window()->report();
     // A paraboloid, against a paraboloid: a small error, and its interval in words.
     const optics::MirrorReport& numbers = *window()->result()->report;
