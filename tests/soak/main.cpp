@@ -93,6 +93,7 @@ long medianOf(std::vector<long> values) {
 // What the lives of a run add up to.
 void printSummary(const std::vector<soak::Report>& lives, double seconds) {
     int done = 0, results = 0, warnings = 0, errors = 0, opened = 0, refused = 0;
+    int measured = 0, notMeasured = 0;
     int warmedUp = 0;
     long peak = 0, growth = 0, heapGrowth = 0;
     QStringList shown;
@@ -104,6 +105,8 @@ void printSummary(const std::vector<soak::Report>& lives, double seconds) {
         errors += life.errors;
         opened += life.photographsOpened;
         refused += life.filesRefused;
+        measured += life.mirrorsMeasured;
+        notMeasured += life.notMeasured;
         peak = std::max(peak, life.peakAtEndKib);
         if (life.peakAfterWarmUpKib > 0) {
             ++warmedUp;
@@ -133,6 +136,9 @@ void printSummary(const std::vector<soak::Report>& lives, double seconds) {
         qPrintable(shown.join(QStringLiteral(", "))));
     std::printf("Dropped on the check window: %d photographs opened, %d bad files refused\n",
                 opened, refused);
+    std::printf("The measurement window measured %d mirrors and could not measure %d "
+                "photographs\n",
+                measured, notMeasured);
     if (lives.size() >= 4) {
         // Each life starts afresh: a leak shows as the heap at close growing with what a life
         // did, the longer lives holding more than the shorter.

@@ -229,6 +229,14 @@ private:
         shell::TKestrovaStandaloneForm::instance()->showScreen();
         for (const estimate::EstimateInfo* info : estimate::estimates())
             watchCalculate(fixture::screenOf(info));
+        auto* measuring = measure::TKestrovaMeasureForm::instance();
+        watching_ << connect(measuring, &measure::TKestrovaMeasureForm::shown, this, [this] {
+            const auto& result = measure::TKestrovaMeasureForm::instance()->result();
+            if (result && result->measured())
+                ++report_.mirrorsMeasured;
+            else if (result)
+                ++report_.notMeasured;
+        });
     }
 
     // A file of the folder the run's files are written to, once for all its lives.
@@ -545,6 +553,13 @@ private:
             return;
         }
         case Kind::Fill: {
+            // Now and then the measurement window's set-up, where it is up: a likely one, which
+            // measures the photograph the dialogs and drops hand it, or one it must refuse.
+            auto* measuring = measure::TKestrovaMeasureForm::instance();
+            if (action.a % 3 == 0 && measuring && measuring->isVisible()) {
+                fillSetup(measuring, action.b);
+                return;
+            }
             const QList<platform::EntryGrid*> grids = reachableWidgets<platform::EntryGrid>();
             if (grids.isEmpty())
                 return;
@@ -591,13 +606,15 @@ private:
                                            QStringLiteral("gone.png"),  QStringLiteral("half.jpg"),
                                            QStringLiteral("frame.gif"), QStringLiteral("deep.png"),
                                            QStringLiteral("pipe.jpg"),  QStringLiteral("zero.png")};
-            // Mostly on the check window, where it is up, which takes them; else on any window.
+            // Mostly on the check or the measurement window, where one is up, which take them;
+            // else on any window.
             const QList<QWidget*> windows = reachable();
             if (windows.isEmpty())
                 return;
             QWidget* window = windows[int(action.a / 2 % windows.size())];
             for (QWidget* shown : windows)
-                if (action.a % 2 == 0 && qobject_cast<estimate::TKestrovaCheckForm*>(shown))
+                if (action.a % 2 == 0 && (qobject_cast<estimate::TKestrovaCheckForm*>(shown) ||
+                                          qobject_cast<measure::TKestrovaMeasureForm*>(shown)))
                     window = shown;
             drop(window, files[int(action.b % files.size())]);
             return;
@@ -608,6 +625,49 @@ private:
                 QCoreApplication::processEvents();
             return;
         }
+    }
+
+    // Types a set-up into the measurement window's entries: most often one that measures the
+    // photograph the dialogs and drops hand it (a 200 mm f/6 sphere through 100 lines per inch),
+    // written in one of the ways testers write it, the digits of `pick` choosing; else one with
+    // an entry the window must refuse. Then, as often as not, "Open photograph...".
+    void fillSetup(QWidget* window, std::uint32_t pick) {
+        struct Entry {
+            const char* name;
+            QStringList good;
+            const char* bad;
+        };
+        static const Entry entries[] = {
+            {"DiameterEntry", {"200mm", "7.874in", "20cm"}, "8"},
+            {"RadiusEntry", {"2400mm", "94.49in"}, "150mm"},
+            {"GratingEntry", {"100lpi", "0.254mm", "3.937lpmm"}, "0lpi"},
+            {"OffsetEntry", {"", "-5mm"}, "500mm"},
+            {"WavelengthEntry", {"550nm", "589nm", "0.55um"}, "5nm"},
+            {"ReportWavelengthEntry", {"550nm", "632.8nm"}, ""},
+            {"TargetEntry", {"sphere", "paraboloid", "-1.1"}, "oblate"},
+            {"ObstructionEntry", {"", "50mm"}, "300mm"}};
+        constexpr int kEntries = int(std::size(entries));
+        // One entry in four set-ups is refused.
+        const int refused = pick % 4 == 0 ? int(pick / 4 % kEntries) : -1;
+        pick /= 4 * kEntries;
+        for (int i = 0; i < kEntries; ++i) {
+            auto* entry = window->findChild<QLineEdit*>(QLatin1String(entries[i].name));
+            if (!entry || !entry->isVisible())
+                return;
+            const QStringList& good = entries[i].good;
+            const QString text =
+                i == refused ? QLatin1String(entries[i].bad) : good[int(pick % good.size())];
+            pick /= std::uint32_t(good.size());
+            bringUp(entry);
+            entry->setFocus();
+            entry->selectAll();
+            press(Qt::Key_Backspace);
+            typeText(text);
+            press(Qt::Key_Tab);
+        }
+        if (pick % 2 == 0)
+            if (auto* open = window->findChild<QAbstractButton*>(QStringLiteral("OpenButton")))
+                QTest::mouseClick(open, Qt::LeftButton);
     }
 
     void check(int index) {
@@ -762,7 +822,9 @@ QString toText(const Report& report) {
         {QStringLiteral("errors"), report.errors},
         {QStringLiteral("windowsShown"), QJsonArray::fromStringList(report.windowsShown)},
         {QStringLiteral("photographsOpened"), report.photographsOpened},
-        {QStringLiteral("filesRefused"), report.filesRefused}};
+        {QStringLiteral("filesRefused"), report.filesRefused},
+        {QStringLiteral("mirrorsMeasured"), report.mirrorsMeasured},
+        {QStringLiteral("notMeasured"), report.notMeasured}};
     if (report.finding)
         object.insert(QStringLiteral("finding"),
                       QJsonObject{{QStringLiteral("action"), report.finding->action},
@@ -796,6 +858,8 @@ std::optional<Report> reportFromText(const QString& text) {
         report.windowsShown << name.toString();
     report.photographsOpened = object.value(QStringLiteral("photographsOpened")).toInt();
     report.filesRefused = object.value(QStringLiteral("filesRefused")).toInt();
+    report.mirrorsMeasured = object.value(QStringLiteral("mirrorsMeasured")).toInt();
+    report.notMeasured = object.value(QStringLiteral("notMeasured")).toInt();
     if (const QJsonValue finding = object.value(QStringLiteral("finding")); finding.isObject())
         report.finding = Finding{finding[QStringLiteral("action")].toInt(),
                                  finding[QStringLiteral("what")].toString()};

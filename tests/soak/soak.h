@@ -84,6 +84,9 @@ struct Report {
     QStringList windowsShown;
     // Files dropped on the check window: photographs opened, bad files refused.
     int photographsOpened = 0, filesRefused = 0;
+    // What the measurement window showed of a photograph: mirrors measured, and photographs it
+    // could not measure or set-ups it refused.
+    int mirrorsMeasured = 0, notMeasured = 0;
 };
 
 // A report as JSON, and back: a life's report goes to the run that started it.
