@@ -153,6 +153,9 @@ void TKestrovaCheckForm::controlsBuilt() {
             check(*info_, outcome_, nullptr); // drawn and searched again with them
     });
     connect(photograph_, &PhotoPanel::saveAsked, this, &TKestrovaCheckForm::saveComparison);
+    // The traced pictures take the photograph's tone on the axis, so that laid one over the other
+    // they do not look like each other's negative.
+    connect(photograph_, &PhotoPanel::axisBandChanged, matches_, &MatchPanel::setAxisBand);
 }
 
 void TKestrovaCheckForm::check(const EstimateInfo& info, const core::Outcome& outcome,

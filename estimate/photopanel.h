@@ -63,6 +63,9 @@ public:
 signals:
     // The tester asks for the comparison to be saved.
     void saveAsked();
+    // The photograph's axis band, which the traced pictures take, is of another tone now
+    // (photo::Workflow::axisBand()).
+    void axisBandChanged(optics::AxisBand axisBand);
 
 private:
     void chooseAndOpen();
@@ -75,6 +78,7 @@ private:
     photo::Workflow workflow_;
     QFutureWatcher<photo::Opened> opening_; // the last photograph begun
     bool traced_ = false;
+    optics::AxisBand axisBand_ = optics::AxisBand::Bright; // as last told
 };
 
 } // namespace estimate
