@@ -43,6 +43,8 @@ public:
     // Whether what is painted is the last picture set, traced at the widget's size.
     bool upToDate() const { return !ronchigram_ || imageKey_ == wanted(); }
 
+    // The last picture set; none after clear().
+    const std::optional<optics::Ronchigram>& picture() const { return ronchigram_; }
     // What is painted now: the last image traced, which may be of an earlier picture or size.
     const QImage& shown() const { return image_; }
     const ReadingMarks& marks() const { return marks_; }

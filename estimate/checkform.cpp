@@ -149,6 +149,9 @@ void TKestrovaCheckForm::controlsBuilt() {
     });
     connect(photograph_, &PhotoPanel::saveAsked, this, &TKestrovaCheckForm::saveComparison);
     connect(photograph_, &PhotoPanel::measureAsked, this, &TKestrovaCheckForm::measureAsked);
+    // The traced pictures take the photograph's tone on the axis, so that laid one over the other
+    // they do not look like each other's negative.
+    connect(photograph_, &PhotoPanel::axisBandChanged, matches_, &MatchPanel::setAxisBand);
 }
 
 void TKestrovaCheckForm::check(const EstimateInfo& info, const core::Outcome& outcome,

@@ -6,8 +6,6 @@
 
 #include <QPainter>
 
-#include <cmath>
-
 namespace estimate {
 
 namespace {
@@ -40,7 +38,8 @@ QImage drawComparison(const Comparison& c) {
                      atMatch ? QStringLiteral("The match") : QStringLiteral("By hand"));
     painter.drawText(QRect(right.left(), kMargin, kSide, kTitleHeight), Qt::AlignCenter,
                      QStringLiteral("The photograph"));
-    painter.drawImage(left, bandImage(c.family.picture(c.byHand), kSide, 1));
+    painter.drawImage(
+        left, bandImage(c.family.picture(c.byHand).withAxisBand(photograph.axisBand()), kSide, 1));
     painter.drawImage(right, photo::discPicture(photograph.image(), *photograph.disc(),
                                                 *photograph.bands(), kSide, 1));
     // The rims, where a bright band would meet the white page unseen.
@@ -62,10 +61,7 @@ QImage drawComparison(const Comparison& c) {
                       : QStringLiteral("No match: ") + QString::fromStdString(c.match.why)};
     if (!atMatch)
         lines << QStringLiteral("Drawn by hand: wavefront %1").arg(number(c.byHand));
-    lines << QStringLiteral("Photograph %1: disc %2 pixels across, turned %3°")
-                 .arg(photograph.name(),
-                      QString::number(std::lround(2 * photograph.disc()->radius)),
-                      QString::number(std::lround(photo::turnFor(*photograph.bands()))));
+    lines << QStringLiteral("Photograph %1: %2").arg(photograph.name(), photograph.found());
     font.setBold(false);
     font.setPixelSize(12);
     painter.setFont(font);

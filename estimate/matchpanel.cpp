@@ -25,7 +25,7 @@ void MatchPanel::show(const EstimateInfo& info, const core::Outcome& outcome, do
     const double counted = info.kind.takesLinePairs() ? linePairs : 0.0;
     const optics::Family family(info.kind, outcome.essential, outcome.readings, counted);
     marks_ = family.marks();
-    EstimatePicture->setPicture(family.picture(outcome.W), marks_);
+    EstimatePicture->setPicture(family.picture(outcome.W).withAxisBand(axisBand_), marks_);
     EstimatePicture->setAccessibleDescription(
         QStringLiteral("The bands of the estimate: %1, %2 waves of wavefront. %3")
             .arg(info.surfaceInWords(outcome.readings, outcome.W), number(outcome.W),
@@ -73,13 +73,23 @@ void MatchPanel::draw(double W) {
         MatchPicture->clear();
         return;
     }
-    MatchPicture->setPicture(family_->picture(W), marks_);
+    MatchPicture->setPicture(family_->picture(W).withAxisBand(axisBand_), marks_);
     MatchTitle->setText(atMatch(W) ? QStringLiteral("The match") : QStringLiteral("By hand"));
     MatchPicture->setAccessibleDescription(
         (atMatch(W)
              ? QStringLiteral("The bands of the matched error, %1 waves of wavefront. %2")
              : QStringLiteral("The bands of the error set by hand, %1 waves of wavefront. %2"))
             .arg(number(W), QString::fromLatin1(info_->marksInWords)));
+}
+
+void MatchPanel::setAxisBand(optics::AxisBand axisBand) {
+    if (axisBand == axisBand_)
+        return;
+    axisBand_ = axisBand;
+    // The pictures shown, of whatever errors and shapes, traced again with the other tone.
+    for (BandView* view : {EstimatePicture, MatchPicture})
+        if (view->picture())
+            view->setPicture(view->picture()->withAxisBand(axisBand), view->marks());
 }
 
 } // namespace estimate

@@ -38,6 +38,9 @@ public:
     void show(const EstimateInfo& info, const core::Outcome& outcome, double linePairs);
     // Draws the right-hand picture for the error W, in waves of wavefront.
     void draw(double W);
+    // Both pictures drawn, from now on, with a band of this tone on the axis, as the tester's
+    // photograph shows it; bright until told otherwise.
+    void setAxisBand(optics::AxisBand axisBand);
 
     const optics::Match& match() const { return match_; }
     // Whether the match for the result shown is still being searched for.
@@ -62,6 +65,7 @@ private:
     bool searching_ = false;
     std::optional<optics::Family> family_;
     ReadingMarks marks_;
+    optics::AxisBand axisBand_ = optics::AxisBand::Bright;
 };
 
 } // namespace estimate

@@ -163,6 +163,10 @@ void PhotoPanel::show(const QString& message) {
     showControls();
     PhotoLabel->setText(message.isEmpty() ? workflow_.words() : message);
     PhotoPicture->setAccessibleDescription(workflow_.description());
+    if (workflow_.axisBand() != axisBand_) {
+        axisBand_ = workflow_.axisBand();
+        emit axisBandChanged(axisBand_);
+    }
 }
 
 void PhotoPanel::say(const QString& words) {

@@ -66,6 +66,9 @@ signals:
     void saveAsked();
     // The tester asks for the mirror to be measured from the photograph.
     void measureAsked();
+    // The photograph's axis band, which the traced pictures take, is of another tone now
+    // (photo::Workflow::axisBand()).
+    void axisBandChanged(optics::AxisBand axisBand);
 
 private:
     void chooseAndOpen();
@@ -78,6 +81,7 @@ private:
     photo::Workflow workflow_;
     QFutureWatcher<photo::Opened> opening_; // the last photograph begun
     bool traced_ = false;
+    optics::AxisBand axisBand_ = optics::AxisBand::Bright; // as last told
 };
 
 } // namespace estimate

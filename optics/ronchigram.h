@@ -45,6 +45,13 @@ public:
     double period() const { return period_; }
     double offset() const { return offset_; }
     AxisBand axisBand() const { return axisBand_; }
+    // The same test with `axisBand` on the axis: the grating's lines moved across by half a
+    // period, as a tester's grating may stand.
+    Ronchigram withAxisBand(AxisBand axisBand) const {
+        Ronchigram moved = *this;
+        moved.axisBand_ = axisBand;
+        return moved;
+    }
 
     // The grating crossing in periods, u / p. Whole numbers are the middles of the bands of the
     // kind that lies on the axis, half numbers the middles of the other kind.

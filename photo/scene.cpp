@@ -67,7 +67,8 @@ optics::Ronchigram ronchigramOf(const Scene& scene) {
     const optics::Surface surface(200.0, 2 * scene.focalRatio * 200.0, scene.conic);
     return optics::Ronchigram(
         surface, kPeriod,
-        optics::offsetForLinePairs(surface, kPeriod, scene.linePairs, !scene.outside));
+        optics::offsetForLinePairs(surface, kPeriod, scene.linePairs, !scene.outside),
+        scene.axisBand);
 }
 
 QImage photograph(const Scene& scene) {

@@ -25,6 +25,8 @@ struct Scene {
     double conic = 0;         // of the mirror: 0 a sphere, -1 a paraboloid (bowed bands)
     double focalRatio = 6;    // of the mirror, 200 mm across: focal length over diameter
     bool outside = false;     // the grating outside the centre of curvature, not inside
+    // The tone of the band on the mirror's axis, as the grating's lines fall.
+    optics::AxisBand axisBand = optics::AxisBand::Bright;
     double unevenness = 0;    // the share by which the light falls across the disc
     double blur = 0;          // the standard deviation of a Gaussian blur, in pixels
     double noise = 0;         // the standard deviation of the noise, a share of full brightness

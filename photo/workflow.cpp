@@ -1,5 +1,6 @@
 #include "photo/workflow.h"
 
+#include "photo/axis.h"
 #include "photo/bands.h"
 #include "photo/picture.h"
 
@@ -13,6 +14,9 @@ Opened open(const QString& path, const QString& name) {
         opened.disc = findDisc(*opened.image.value, name);
         if (opened.disc)
             opened.bands = findBands(*opened.image.value, *opened.disc.value, name);
+        if (opened.bands)
+            opened.axisBand =
+                findAxisBand(*opened.image.value, *opened.disc.value, *opened.bands.value);
     }
     return opened;
 }
@@ -30,6 +34,7 @@ QString Workflow::opened(const Opened& opened) {
     name_ = openingName_;
     disc_.reset();
     bands_.reset();
+    axisBand_.reset();
     clicks_.clear();
     marking_ = Marking::None;
     adjusting_ = false;
@@ -43,6 +48,7 @@ QString Workflow::opened(const Opened& opened) {
         return opened.bands.message;
     }
     bands_ = opened.bands.value;
+    axisBand_ = opened.axisBand;
     return {};
 }
 
@@ -51,6 +57,7 @@ QString Workflow::takeBands(const Result<double>& bands) {
     if (bands) {
         bands_ = bands.value;
         marking_ = Marking::None;
+        tellAxisBand();
         return {};
     }
     // Without a direction found, two clicks along one band give it.
@@ -70,6 +77,7 @@ QString Workflow::click(QPointF at) {
         disc_ = circle.value;
         if (bands_) {
             marking_ = Marking::None;
+            tellAxisBand();
             return {};
         }
         return takeBands(findBands(image_, *disc_, name_));
@@ -80,6 +88,7 @@ QString Workflow::click(QPointF at) {
 }
 
 void Workflow::dragDisc(const Circle& disc) {
+    // Told again once adjusting ends, not at every step of the drag.
     disc_ = disc;
 }
 
@@ -88,6 +97,12 @@ void Workflow::adjust(bool on) {
     // Adjusting starts with three clicks on the rim where no circle is known yet.
     if (on && !disc_)
         marking_ = Marking::Rim;
+    if (!on)
+        tellAxisBand();
+}
+
+void Workflow::tellAxisBand() {
+    axisBand_ = ready() ? findAxisBand(image_, *disc_, *bands_) : std::nullopt;
 }
 
 void Workflow::forget() {
@@ -109,9 +124,20 @@ QString Workflow::words() const {
         return QStringLiteral("%1: click %2 along one band.")
             .arg(name_,
                  clicks_.empty() ? QStringLiteral("two points") : QStringLiteral("one more point"));
-    return QStringLiteral("%1: disc %2 pixels across, turned %3°.")
-        .arg(name_, QString::number(std::lround(2 * disc_->radius)),
-             QString::number(std::lround(turnFor(*bands_))));
+    return QStringLiteral("%1: %2.").arg(name_, found());
+}
+
+QString Workflow::found() const {
+    if (!ready())
+        return {};
+    const QString disc = QStringLiteral("disc %1 pixels across, turned %2°")
+                             .arg(QString::number(std::lround(2 * disc_->radius)),
+                                  QString::number(std::lround(turnFor(*bands_))));
+    if (!axisBand_)
+        return disc;
+    return disc + (*axisBand_ == optics::AxisBand::Dark
+                       ? QStringLiteral(", dark band on the axis")
+                       : QStringLiteral(", bright band on the axis"));
 }
 
 QString Workflow::description() const {

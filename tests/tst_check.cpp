@@ -1,7 +1,8 @@
 // The check window as a tester uses it: opened from an estimate screen's CHECK button after a
 // result, its two traced pictures, the slider and its entry, "no match" in words, Escape, its
 // help; and the estimate screen it reads left as it was. A photograph of the Ronchigram opened or
-// dropped on it, its disc found or clicked, laid over the traced picture and saved beside it.
+// dropped on it, its disc found or clicked, laid over the traced picture and saved beside it, the
+// traced pictures taking its tone on the axis.
 #include "estimate/checkform.h"
 #include "estimate/comparison.h"
 #include "estimatefixture.h"
@@ -255,6 +256,7 @@ private slots:
     void blendLaysOneOverTheOther();
     void savesTheComparison();
     void closingForgetsThePhotograph();
+    void tracedPicturesTakeThePhotographsAxisBand();
 };
 
 void CheckTest::disabledBeforeAResult_data() {
@@ -1181,6 +1183,55 @@ void CheckTest::closingForgetsThePhotograph() {
     QVERIFY(!check->photograph().workflow().opening() &&
             !check->photograph().PhotoPicture->hasPhotograph() &&
             !check->photograph().workflow().disc());
+}
+
+void CheckTest::tracedPicturesTakeThePhotographsAxisBand() {
+    Photographs files;
+    const EstimateScreen screen = severeCurve();
+    openCheck(screen);
+    TKestrovaCheckForm* check = checkWindow();
+    BandView* const views[] = {check->matches().EstimatePicture, check->matches().MatchPicture};
+    // The tone at the middle of a traced picture, where the axis band lies, as it is painted.
+    const auto middle = [](BandView* view) {
+        const QImage image = traced(view);
+        return qGray(image.pixel(image.width() / 2, image.height() / 2));
+    };
+    for (BandView* view : views) {
+        QCOMPARE(view->picture()->axisBand(), optics::AxisBand::Bright);
+        QCOMPARE(middle(view), 255);
+    }
+
+    // A photograph with a dark band on the axis: both pictures are traced again with one.
+    photo::Scene dark = kScene;
+    dark.axisBand = optics::AxisBand::Dark;
+    openByButton(files, files.write(QStringLiteral("dark.png"), photo::photograph(dark)));
+    QCOMPARE(check->photograph().workflow().axisBand(), optics::AxisBand::Dark);
+    QVERIFY2(
+        check->photograph().PhotoLabel->text().endsWith(QStringLiteral(", dark band on the axis.")),
+        qPrintable(check->photograph().PhotoLabel->text()));
+    for (BandView* view : views) {
+        QCOMPARE(view->picture()->axisBand(), optics::AxisBand::Dark);
+        QCOMPARE(middle(view), 0);
+    }
+    // And so does the error by hand, and the traced picture of the comparison, whose middle lies
+    // a margin of 16 pixels and half its 360 in from the left, and under a title of 24.
+    QTest::keyClick(check->byHand().Slider, Qt::Key_PageDown);
+    QCOMPARE(check->matches().MatchTitle->text(), QStringLiteral("By hand"));
+    QCOMPARE(middle(check->matches().MatchPicture), 0);
+    const QImage saved = check->comparison();
+    QCOMPARE(saved.size(), estimate::kComparisonSize);
+    QCOMPARE(qGray(saved.pixel(16 + 180, 16 + 24 + 180)), 0);
+
+    // Forgotten as the window closes: bright again, and so when it opens next.
+    QTest::keyClick(check->byHand().Slider, Qt::Key_Escape);
+    QVERIFY(!check->isVisible());
+    for (BandView* view : views)
+        QCOMPARE(view->picture()->axisBand(), optics::AxisBand::Bright);
+    screen.form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), screen.form);
+    openCheck(screen);
+    for (BandView* view : views)
+        QCOMPARE(middle(view), 255);
 }
 
 QTEST_MAIN(CheckTest)

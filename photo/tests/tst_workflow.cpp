@@ -1,5 +1,6 @@
 // The photograph's workflow without a window: opening, the disc and the bands found or clicked,
-// adjusting, and forgetting, with the words the tester is shown at each step.
+// the axis band's tone told from them, adjusting, and forgetting, with the words the tester is
+// shown at each step.
 #include "photo/scene.h"
 #include "photo/workflow.h"
 
@@ -40,6 +41,7 @@ class TestWorkflow : public QObject {
 private slots:
     void opensAndFinds();
     void asksForTheRimThenABand();
+    void takesTheAxisBand();
     void adjustsAndForgets();
 };
 
@@ -56,8 +58,9 @@ void TestWorkflow::opensAndFinds() {
     QVERIFY(flow.ready() && flow.comparing());
     QVERIFY(std::abs(flow.disc()->radius - 140) < 4);
     QVERIFY(std::abs(flow.bands().value() - 60) < 2);
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Bright);
     QVERIFY2(QRegularExpression(QStringLiteral("^mirror\\.png: disc \\d+ pixels across, turned "
-                                               "-?\\d+°\\.$"))
+                                               "-?\\d+°, bright band on the axis\\.$"))
                  .match(flow.words())
                  .hasMatch(),
              qPrintable(flow.words()));
@@ -104,9 +107,54 @@ void TestWorkflow::asksForTheRimThenABand() {
     QVERIFY(flow.ready());
     QCOMPARE(flow.bands().value(), 90.0);
     QCOMPARE(flow.marking(), Workflow::Marking::None);
+    // Grey tells no tone on the axis: the traced pictures keep their bright band, unsaid.
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Bright);
+    QCOMPARE(flow.words(), QStringLiteral("grey.png: disc 120 pixels across, turned 0°."));
     // Clicks with nothing asked for change nothing.
     QVERIFY(flow.click({5, 5}).isEmpty());
     QVERIFY(flow.clicks().empty());
+}
+
+void TestWorkflow::takesTheAxisBand() {
+    // A dark band on the axis; its disc is not found, but clicked.
+    Scene scene = foundScene();
+    scene.axisBand = optics::AxisBand::Dark;
+    const QImage image = photograph(scene);
+    Workflow flow;
+    flow.beginOpening(QStringLiteral("dark.png"));
+    flow.opened({.image = {image, {}}, .disc = {std::nullopt, QStringLiteral("no disc")}});
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Bright);
+    const double radius = scene.diameter / 2;
+    for (const double degrees : {10, 130, 250})
+        flow.click(onRim(scene.centre, radius, degrees));
+    QVERIFY(flow.ready());
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Dark);
+    QVERIFY2(flow.words().endsWith(QStringLiteral(", dark band on the axis.")),
+             qPrintable(flow.words()));
+
+    // The disc dragged half a line pair across the bands puts a bright band at its middle: told
+    // once adjusting ends, not while the disc is dragged.
+    flow.adjust(true);
+    const double across = qDegreesToRadians(scene.bands + 90);
+    const double halfLinePair = scene.diameter / scene.linePairs / 2;
+    flow.dragDisc(
+        {scene.centre + halfLinePair * QPointF(std::cos(across), std::sin(across)), radius});
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Dark);
+    flow.adjust(false);
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Bright);
+    QVERIFY2(flow.found().endsWith(QStringLiteral(", bright band on the axis")),
+             qPrintable(flow.found()));
+
+    // Opened from its file, the tone is told with the disc; forgotten, it is bright again.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("dark.png"));
+    QVERIFY(image.save(path));
+    flow.beginOpening(QStringLiteral("dark.png"));
+    QCOMPARE(flow.opened(open(path, QStringLiteral("dark.png"))), QString());
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Dark);
+    flow.forget();
+    QCOMPARE(flow.axisBand(), optics::AxisBand::Bright);
+    QVERIFY(flow.found().isEmpty());
 }
 
 void TestWorkflow::adjustsAndForgets() {
