@@ -44,9 +44,14 @@ TKestrovaCheckForm::TKestrovaCheckForm() : FormWindow(kCheck) {}
 
 TKestrovaCheckForm::~TKestrovaCheckForm() {
     // The widgets outlive the window's own part for a moment, and an entry, losing the focus as
-    // they go, would still report to its panel.
+    // they go, would still report to its panel. Only that: their other connections (a screen
+    // reader's, to forget them as they go) stay.
     for (QLineEdit* entry : findChildren<QLineEdit*>())
-        entry->disconnect();
+        for (const QObject* panel :
+             {static_cast<QObject*>(byHand_), static_cast<QObject*>(matches_),
+              static_cast<QObject*>(photograph_)})
+            if (panel)
+                entry->disconnect(panel);
 }
 
 MatchPanel& TKestrovaCheckForm::matches() {

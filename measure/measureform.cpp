@@ -94,9 +94,11 @@ MeasureDialogs& measureDialogs() {
 TKestrovaMeasureForm::TKestrovaMeasureForm() : FormWindow(kMeasure) {}
 
 TKestrovaMeasureForm::~TKestrovaMeasureForm() {
-    // The entries, losing the focus as they go, would still report to their panel.
-    for (QLineEdit* entry : findChildren<QLineEdit*>())
-        entry->disconnect();
+    // The entries, losing the focus as they go, would still report to their panel. Only that:
+    // their other connections (a screen reader's, to forget them as they go) stay.
+    if (setup_)
+        for (QLineEdit* entry : findChildren<QLineEdit*>())
+            entry->disconnect(setup_);
 }
 
 SetupPanel& TKestrovaMeasureForm::setup() {
@@ -110,7 +112,7 @@ ReportPanel& TKestrovaMeasureForm::report() {
 }
 
 bool TKestrovaMeasureForm::busy() const {
-    return opening_.isRunning() || measuring_.isRunning();
+    return openingPending_ || measuringPending_ || nulling_.isRunning();
 }
 
 void TKestrovaMeasureForm::controlsBuilt() {
@@ -236,6 +238,7 @@ void TKestrovaMeasureForm::measurePhotograph(const MenuEntries& menu, const Phot
                                              QWidget* opener) {
     buildControls();
     opening_.setFuture({});
+    openingPending_ = false;
     photograph_ = photograph;
     result_.reset();
     showFrom(menu, opener);
@@ -245,6 +248,7 @@ void TKestrovaMeasureForm::openPhotograph(const QString& path) {
     buildControls();
     openingName_ = QFileInfo(path).fileName();
     say(QStringLiteral("Opening %1...").arg(openingName_));
+    openingPending_ = true;
     platform::runOnWorker(
         opening_, [path] { return photo::load(path); }, platform::Pool::Files);
 }
@@ -254,6 +258,7 @@ void TKestrovaMeasureForm::opened() {
         return;
     const photo::Result<QImage> image = opening_.result();
     opening_.setFuture({});
+    openingPending_ = false;
     if (!image) {
         // A file refused leaves what was open as it was.
         say(image.message);
@@ -266,6 +271,9 @@ void TKestrovaMeasureForm::opened() {
 }
 
 void TKestrovaMeasureForm::setupChanged() {
+    // A measurement under way is of the set-up before: it is begun afresh below, or not at all.
+    const bool wasMeasuring = measuringPending_;
+    measuringPending_ = false;
     const auto read = setup_->setup();
     if (const auto* fault = std::get_if<core::SetupFault>(&read)) {
         // An entry not yet made is asked for once there is something to measure.
@@ -288,7 +296,7 @@ void TKestrovaMeasureForm::setupChanged() {
         emit shown();
         return;
     }
-    if (result_ && result_->measured() && sameFit(setup, measuredWith_)) {
+    if (!wasMeasuring && result_ && result_->measured() && sameFit(setup, measuredWith_)) {
         // Another target or reporting wavelength: the same fit reported again.
         optics::report(*result_->report, setup);
         measuredWith_ = setup;
@@ -308,6 +316,7 @@ void TKestrovaMeasureForm::measureNow() {
     const auto read = setup_->setup();
     const core::MeasureSetup setup = std::get<core::MeasureSetup>(read);
     say(QStringLiteral("Measuring %1...").arg(photograph_->name));
+    measuringPending_ = true;
     SaveButton->setEnabled(false);
     const int scale = int(std::ceil(devicePixelRatioF()));
     measuredWith_ = setup;
@@ -326,6 +335,7 @@ void TKestrovaMeasureForm::measuredNow() {
         return;
     Measurement m = measuring_.result();
     measuring_.setFuture({});
+    measuringPending_ = false;
     result_ = std::move(m.result);
     showMeasurement();
     if (result_->measured())
@@ -434,6 +444,7 @@ void TKestrovaMeasureForm::openReport(const QString& path) {
 }
 
 void TKestrovaMeasureForm::forget() {
+    openingPending_ = measuringPending_ = false;
     opening_.setFuture({});
     measuring_.setFuture({});
     nulling_.setFuture({});

@@ -79,7 +79,8 @@ public:
     ReportPanel& report();
     // The last measurement shown, if any.
     const std::optional<PhotoResult>& result() const { return result_; }
-    // Whether a photograph is being opened or measured.
+    // Whether a photograph is being opened or measured, or its pictures drawn, until what comes
+    // of it is shown.
     bool busy() const;
 
     platform::PushButton* OpenButton = nullptr;
@@ -127,6 +128,8 @@ private:
     QFutureWatcher<Measurement> measuring_;
     QFutureWatcher<QImage> nulling_;
     QString openingName_;
+    // A photograph being opened, or measured, what comes of it not yet shown.
+    bool openingPending_ = false, measuringPending_ = false;
 };
 
 } // namespace measure

@@ -255,13 +255,14 @@ void MeasureWindowTest::measuresAPhotograph() {
     // Another target: reported again at once from the same fit, the photograph not read again.
     const double offset = numbers.fit.offset;
     type(window()->setup().TargetEntry, QStringLiteral("sphere"));
-    QVERIFY(!window()->busy());
+    QVERIFY(!window()->PhotoLabel->text().startsWith(QStringLiteral("Measuring")));
     const optics::MirrorReport& again = *window()->result()->report;
     QCOMPARE(again.fit.offset, offset);
     QVERIFY2(again.rms.value > 0.1, qPrintable(report.RmsLabel->text()));
     QVERIFY(report.ErrorTitle->text().contains(QStringLiteral("against a sphere")));
     QVERIFY(report.RmsLabel->text().startsWith(
         QStringLiteral("RMS %1 wave").arg(again.rms.value, 0, 'f', 3)));
+    waitShown(); // the nulled picture drawn for the new target
 
     // Closed, nothing of the photograph is kept.
     QTest::keyClick(window(), Qt::Key_Escape);
