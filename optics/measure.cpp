@@ -218,16 +218,22 @@ struct Annulus {
     double inner = 0.0, outer = 1.0;
 };
 
-// Least squares of `values` at the rings' middles, area-weighted, on the given functions of rho.
+// The middle of ring k of `rings` of equal width over the annulus.
+double ringMiddle(const Annulus& annulus, int k, int rings) {
+    return annulus.inner + (k + 0.5) * ((annulus.outer - annulus.inner) / rings);
+}
+
+// Least squares of `values` at the middles of as many rings, area-weighted, on the given
+// functions of rho.
 template <int N>
 Eigen::Matrix<double, N, 1> ringFit(const Annulus& annulus, const std::vector<double>& values,
                                     const std::array<double (*)(double), N>& functions,
                                     std::vector<double>& left) {
+    const int rings = int(values.size());
     Eigen::Matrix<double, N, N> normal = Eigen::Matrix<double, N, N>::Zero();
     Eigen::Matrix<double, N, 1> right = Eigen::Matrix<double, N, 1>::Zero();
-    const double width = (annulus.outer - annulus.inner) / kRings;
-    for (int k = 0; k < kRings; ++k) {
-        const double rho = annulus.inner + (k + 0.5) * width;
+    for (int k = 0; k < rings; ++k) {
+        const double rho = ringMiddle(annulus, k, rings);
         Eigen::Matrix<double, N, 1> f;
         for (int j = 0; j < N; ++j)
             f[j] = functions[std::size_t(j)](rho);
@@ -235,9 +241,9 @@ Eigen::Matrix<double, N, 1> ringFit(const Annulus& annulus, const std::vector<do
         right += rho * f * values[std::size_t(k)];
     }
     const Eigen::Matrix<double, N, 1> c = normal.ldlt().solve(right);
-    left.resize(kRings);
-    for (int k = 0; k < kRings; ++k) {
-        const double rho = annulus.inner + (k + 0.5) * width;
+    left.resize(values.size());
+    for (int k = 0; k < rings; ++k) {
+        const double rho = ringMiddle(annulus, k, rings);
         double v = values[std::size_t(k)];
         for (int j = 0; j < N; ++j)
             v -= c[j] * functions[std::size_t(j)](rho);
@@ -276,24 +282,31 @@ double zoneReading(double r, double z, double slope, double radius, bool moving)
     return z + (-r / vx) * vz - radius;
 }
 
+// The wavefront error against the target at the middles of `rings` rings over the annulus: twice
+// the surface's departure from the target, in waves of the reporting wavelength, with piston and
+// the best focus removed.
+std::vector<double> wavefrontError(const SurfaceFit& fit, const TestSetup& setup,
+                                   const Annulus& annulus, int rings) {
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
+    std::vector<double> error(static_cast<std::size_t>(rings)), left;
+    for (int k = 0; k < rings; ++k) {
+        const double rho = ringMiddle(annulus, k, rings), r = rho * a;
+        const double target = sagOf(r, R, setup.targetConic) - sagOf(r, R, 0.0);
+        error[std::size_t(k)] = 2.0 * (fit.departure(rho) - target) / setup.reportWavelength;
+    }
+    ringFit<2>(annulus, error, {one, square}, left);
+    return left;
+}
+
 Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& annulus) {
     const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
-    const double width = (annulus.outer - annulus.inner) / kRings;
-    std::vector<double> error(kRings), departure(kRings), left;
-    for (int k = 0; k < kRings; ++k) {
-        const double rho = annulus.inner + (k + 0.5) * width, r = rho * a;
-        departure[std::size_t(k)] = fit.departure(rho);
-        const double target = sagOf(r, R, setup.targetConic) - sagOf(r, R, 0.0);
-        // Wavefront: twice the surface's error, in waves of the reporting wavelength.
-        error[std::size_t(k)] = 2.0 * (departure[std::size_t(k)] - target) / setup.reportWavelength;
-    }
     Numbers numbers;
-    ringFit<2>(annulus, error, {one, square}, left);
+    const std::vector<double> left = wavefrontError(fit, setup, annulus, kRings);
     const auto [low, high] = std::minmax_element(left.begin(), left.end());
     numbers.pv = *high - *low;
     double sum = 0.0, area = 0.0;
     for (int k = 0; k < kRings; ++k) {
-        const double rho = annulus.inner + (k + 0.5) * width;
+        const double rho = ringMiddle(annulus, k, kRings);
         sum += rho * left[std::size_t(k)] * left[std::size_t(k)];
         area += rho;
     }
@@ -301,6 +314,9 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
 
     // The conic whose departure from the sphere follows the profile's best, piston and focus free:
     // Gauss-Newton on the conic, the two linear terms solved with it.
+    std::vector<double> departure(kRings);
+    for (int k = 0; k < kRings; ++k)
+        departure[std::size_t(k)] = fit.departure(ringMiddle(annulus, k, kRings));
     double K = setup.targetConic;
     for (int iteration = 0; iteration < 8; ++iteration) {
         const double h = 1e-4;
@@ -308,7 +324,7 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
         Eigen::Matrix3d normal = Eigen::Matrix3d::Zero();
         Eigen::Vector3d right = Eigen::Vector3d::Zero();
         for (int k = 0; k < kRings; ++k) {
-            const double rho = annulus.inner + (k + 0.5) * width, r = rho * a;
+            const double rho = ringMiddle(annulus, k, kRings), r = rho * a;
             const double model = sagOf(r, R, K) - sagOf(r, R, 0.0);
             const double dK = (sagOf(r, R, K + h) - sagOf(r, R, K - h)) / (2.0 * h);
             const Eigen::Vector3d f(1.0, rho * rho, dK);
@@ -531,6 +547,29 @@ void report(MirrorReport& result, const TestSetup& setup) {
     if (result.measuredRadius < 0.9)
         result.warnings.push_back("Only part of the radius could be measured: the numbers hold "
                                   "for the zone measured, not for the edge.");
+}
+
+std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSetup& setup,
+                                       int points) {
+    points = std::max(points, 2); // piston and focus take two
+    const Annulus annulus = annulusOf(report, setup);
+    const std::vector<double> error = wavefrontError(report.fit, setup, annulus, points);
+    std::vector<std::vector<double>> leftOut;
+    for (const SurfaceFit& fit : report.leftOut)
+        leftOut.push_back(wavefrontError(fit, setup, annulus, points));
+    std::vector<ProfilePoint> profile;
+    std::vector<double> spread(leftOut.size());
+    for (int k = 0; k < points; ++k) {
+        const auto at = std::size_t(k);
+        for (std::size_t i = 0; i < leftOut.size(); ++i)
+            spread[i] = leftOut[i][at];
+        const double sigma = covarianceSigma(report.fit, setup, [&](const SurfaceFit& f) {
+            return wavefrontError(f, setup, annulus, points)[at];
+        });
+        const Measured band = interval(error[at], spread, sigma);
+        profile.push_back({ringMiddle(annulus, k, points), band.value, band.low, band.high});
+    }
+    return profile;
 }
 
 } // namespace optics

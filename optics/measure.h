@@ -125,4 +125,20 @@ std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<Ph
 // The report's numbers for another target or reporting wavelength, from the same fits.
 void report(MirrorReport& report, const TestSetup& setup);
 
+// A point of the wavefront error across the radius: where, as a share of the mirror's radius, and
+// the error there with its 90% band, in waves of the reporting wavelength.
+struct ProfilePoint {
+    double radius;
+    double error;
+    double low;
+    double high;
+};
+
+// The wavefront error at the middles of `points` rings of equal width over the annulus the
+// report's numbers are taken over, from the obstruction to the radius measured, as the report's
+// P-V and RMS take it; the band as the report's intervals are had, from the fit's covariance and
+// the spread of the fits leaving out a sector.
+std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSetup& setup,
+                                       int points = 80);
+
 } // namespace optics

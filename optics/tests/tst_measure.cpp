@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -57,18 +58,17 @@ std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror,
     return samples;
 }
 
-// The true wavefront error's RMS and P-V against the target, piston and focus removed, over the
-// annulus from the centre to `outer`.
-std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror, double outer) {
+// The true wavefront error against the target at the radii rho (shares of the radius, the middles
+// of rings of equal width over an annulus), piston and focus removed over them by area.
+std::vector<double> trueProfile(const TestSetup& setup, const Mirror& mirror,
+                                const std::vector<double>& rho) {
     const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
     Surface made(setup.diameter, R, mirror.conic);
     if (mirror.error)
         made.add(mirror.error(a));
-    const int rings = 400;
-    std::vector<double> rho(rings), w(rings);
-    double s[3][3] = {}, t[3] = {};
-    for (int k = 0; k < rings; ++k) {
-        rho[k] = (k + 0.5) / rings * outer;
+    std::vector<double> w(rho.size());
+    double s[2][2] = {}, t[2] = {};
+    for (std::size_t k = 0; k < rho.size(); ++k) {
         const double r = rho[k] * a;
         w[k] = 2.0 * (made.sag(r, 0.0) - sag(r, R, setup.targetConic)) / setup.reportWavelength;
         const double f[2] = {1.0, rho[k] * rho[k]};
@@ -81,15 +81,29 @@ std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror
     const double det = s[0][0] * s[1][1] - s[0][1] * s[1][0];
     const double c0 = (t[0] * s[1][1] - t[1] * s[0][1]) / det;
     const double c1 = (s[0][0] * t[1] - s[1][0] * t[0]) / det;
-    double lo = INFINITY, hi = -INFINITY, sum = 0.0, area = 0.0;
-    for (int k = 0; k < rings; ++k) {
-        const double v = w[k] - c0 - c1 * rho[k] * rho[k];
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        sum += rho[k] * v * v;
+    for (std::size_t k = 0; k < rho.size(); ++k)
+        w[k] -= c0 + c1 * rho[k] * rho[k];
+    return w;
+}
+
+// The area-weighted RMS of values at the radii rho.
+double rmsOver(const std::vector<double>& rho, const std::vector<double>& values) {
+    double sum = 0.0, area = 0.0;
+    for (std::size_t k = 0; k < rho.size(); ++k) {
+        sum += rho[k] * values[k] * values[k];
         area += rho[k];
     }
-    return {std::sqrt(sum / area), hi - lo};
+    return std::sqrt(sum / area);
+}
+
+// The true wavefront error's RMS and P-V over the annulus from the centre to `outer`.
+std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror, double outer) {
+    std::vector<double> rho(400);
+    for (std::size_t k = 0; k < rho.size(); ++k)
+        rho[k] = (k + 0.5) / double(rho.size()) * outer;
+    const std::vector<double> w = trueProfile(setup, mirror, rho);
+    const auto [lo, hi] = std::minmax_element(w.begin(), w.end());
+    return {rmsOver(rho, w), *hi - *lo};
 }
 
 } // namespace
@@ -102,6 +116,8 @@ class MeasureTest : public QObject {
 private slots:
     void givesBackTheSurface_data();
     void givesBackTheSurface();
+    void errorProfileFollowsTheTruth_data();
+    void errorProfileFollowsTheTruth();
     void zonesAsFoucaultTestersReadThem_data();
     void zonesAsFoucaultTestersReadThem();
     void zoneTolerances();
@@ -162,6 +178,89 @@ void MeasureTest::givesBackTheSurface() {
     if (!mirror.error)
         QVERIFY2(std::abs(report->fit.offset - offset) < 0.01 * std::abs(offset),
                  qPrintable(QString::number(report->fit.offset)));
+}
+
+void MeasureTest::errorProfileFollowsTheTruth_data() {
+    QTest::addColumn<TestSetup>("setup");
+    QTest::addColumn<Mirror>("mirror");
+    // How far off the band the truth may lie: nothing where the fit's terms hold the mirror (a
+    // conic), and beside an edge or a zone what they cannot follow, a few thousandths of a wave.
+    QTest::addColumn<double>("slack");
+    // Where the profile falls short of following the truth within its band, and why.
+    QTest::addColumn<QString>("shortOfGoals");
+    const TestSetup f5{
+        .diameter = 200, .radiusOfCurvature = 2000, .gratingPeriod = 0.254, .inside = true};
+    TestSetup obstructed = f5;
+    obstructed.obstruction = 50;
+    obstructed.reportWavelength = 0.6328e-3;
+    const QString ringing = QStringLiteral(
+        "the fit's terms ring about a zone a third of the radius wide, up to 0.025 wave off, "
+        "which the band, made of the noise's share alone, does not hold");
+    QTest::newRow("80% corrected") << f5 << Mirror{-0.8, {}} << 0.0 << QString();
+    QTest::newRow("a turned edge")
+        << f5 << Mirror{-1.0, [](double a) { return turnedEdge(a, 0.85, 80e-6, 2.0); }} << 0.005
+        << QString();
+    QTest::newRow("obstructed, reported in red light, 90% corrected")
+        << obstructed << Mirror{-0.9, {}} << 0.0 << QString();
+    QTest::newRow("a raised zone at 0.7 of the radius")
+        << f5 << Mirror{-1.0, [](double a) { return raisedZone(a, 0.7, 0.15, 60e-6); }} << 0.005
+        << ringing;
+    QTest::newRow("obstructed, reported in red light, a raised zone at 0.5")
+        << obstructed << Mirror{-1.0, [](double a) { return raisedZone(a, 0.5, 0.2, 50e-6); }}
+        << 0.005 << ringing;
+}
+
+void MeasureTest::errorProfileFollowsTheTruth() {
+    QFETCH(TestSetup, setup);
+    QFETCH(Mirror, mirror);
+    QFETCH(double, slack);
+    QFETCH(QString, shortOfGoals);
+    std::string why;
+    const auto report = measure(setup, samplesOf(setup, mirror, -6.0, 0.01), why);
+    QVERIFY2(report, why.c_str());
+    const std::vector<ProfilePoint> profile = errorProfile(*report, setup);
+    QCOMPARE(profile.size(), std::size_t(80));
+    // Across the annulus the report's numbers are taken over.
+    QVERIFY(profile.front().radius > setup.obstruction / setup.diameter);
+    QVERIFY(profile.back().radius < report->measuredRadius);
+    std::vector<double> rho, error, band;
+    for (const ProfilePoint& p : profile) {
+        QVERIFY(p.low <= p.error && p.error <= p.high);
+        rho.push_back(p.radius);
+        error.push_back(p.error);
+        band.push_back((p.high - p.low) / 2.0);
+    }
+    // Its RMS is the report's, taken the same way over fewer rings.
+    QVERIFY2(std::abs(rmsOver(rho, error) - report->rms.value) <= 0.03 * report->rms.value + 0.001,
+             qPrintable(
+                 QStringLiteral("%1 against %2").arg(rmsOver(rho, error)).arg(report->rms.value)));
+    // A band that says something: narrow against the error it bounds.
+    const std::vector<double> truth = trueProfile(setup, mirror, rho);
+    const auto [lo, hi] = std::minmax_element(truth.begin(), truth.end());
+    std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
+    QVERIFY2(band[band.size() / 2] <= 0.1 * (*hi - *lo) + 0.01,
+             qPrintable(QStringLiteral("the band's median half-width %1, the true P-V %2")
+                            .arg(band[band.size() / 2])
+                            .arg(*hi - *lo)));
+    // It follows the true error point by point within the report's goal for the RMS, and the
+    // truth lies within its band over most of the radius.
+    std::vector<double> off(truth.size());
+    int inside = 0;
+    for (std::size_t k = 0; k < truth.size(); ++k) {
+        off[k] = error[k] - truth[k];
+        inside += profile[k].low - slack <= truth[k] && truth[k] <= profile[k].high + slack;
+    }
+    const double trueRms = rmsOver(rho, truth);
+    if (!shortOfGoals.isEmpty())
+        QEXPECT_FAIL("", qPrintable(shortOfGoals), Continue);
+    QVERIFY2(rmsOver(rho, off) <= std::max(0.01, 0.15 * trueRms) &&
+                 inside >= 0.8 * double(truth.size()),
+             qPrintable(QStringLiteral("off by %1 rms, of %2; the truth within the band at %3 "
+                                       "of %4 points")
+                            .arg(rmsOver(rho, off))
+                            .arg(trueRms)
+                            .arg(inside)
+                            .arg(truth.size())));
 }
 
 void MeasureTest::zonesAsFoucaultTestersReadThem_data() {
