@@ -8,6 +8,7 @@
 //
 // Under `valgrind --tool=callgrind --instr-atstart=no` each is counted once, alone, and written
 // out under its name.
+#include "measure/pictures.h"
 #include "measure/pipeline.h"
 #include "photo/bands.h"
 #include "photo/disc.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     optics::MirrorReport copy = *optics::measure(setup, samples, why);
     core::MeasureSetup sphere = setup;
     sphere.targetConic = 0.0;
+    const measure::PhotoResult measured = measure::measureImage(setup, image, path);
 
     struct Work {
         const char* name;
@@ -84,6 +86,11 @@ int main(int argc, char* argv[]) {
         {"read the bands' phase", [&] { (void)photo::readPhase(image, disc, bands, 0.05, path); }},
         {"fit and report the mirror", [&] { (void)optics::measure(setup, samples, why); }},
         {"report for another target", [&] { optics::report(copy, sphere); }},
+        {"and its plot across the radius", [&] { (void)optics::errorProfile(copy, sphere); }},
+        {"draw the measurement's pictures",
+         [&] { (void)measure::drawPictures(image, measured, setup, 320); }},
+        {"draw the nulled picture again",
+         [&] { (void)measure::nulledPicture(image, measured, sphere, 320); }},
         {"measure from the file", [&] { (void)measure::measureFile(setup, path); }},
     };
     std::printf("%-34s %10s\n", "work", "median ms");

@@ -156,8 +156,7 @@ void TKestrovaMeasureForm::controlsBuilt() {
     left->addStretch(1);
     auto* middle = new QVBoxLayout;
     middle->addWidget(titled("ReportTitle", QStringLiteral("Report")));
-    middle->addLayout(report_->Column);
-    middle->addStretch(1);
+    middle->addLayout(report_->Column, 1);
     auto* pictures = new QGridLayout;
     const std::pair<DiscView*, QString> views[] = {
         {PhotoPicture, QStringLiteral("Photograph, shaded where not read")},

@@ -99,6 +99,14 @@ QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& resul
                                  {QStringLiteral("tolerance"), zone.tolerance},
                                  {QStringLiteral("within"), zone.within()}});
     json.insert(QStringLiteral("zones"), zones);
+    QJsonArray profile;
+    for (const optics::ProfilePoint& point : optics::errorProfile(r, setup))
+        profile.append(QJsonObject{{QStringLiteral("radius"), point.radius * setup.diameter / 2.0},
+                                   {QStringLiteral("error"), point.error},
+                                   {QStringLiteral("low"), point.low},
+                                   {QStringLiteral("high"), point.high}});
+    json.insert(QStringLiteral("profile"), profile);
+    json.insert(QStringLiteral("mirror_radius"), setup.diameter / 2.0);
     QJsonArray warnings;
     for (const std::string& warning : r.warnings)
         warnings.append(QString::fromStdString(warning));

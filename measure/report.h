@@ -19,7 +19,8 @@ QString reportText(const core::MeasureSetup& setup, const PhotoResult& result);
 // The same as JSON: photo, conic, conic_interval, correction_percent (null for a sphere),
 // correction_interval, pv_waves, pv_interval, rms_waves, rms_interval, strehl, strehl_interval,
 // measured_radius_fraction, zones (radius, measured, target, tolerance, in millimetres; within),
-// warnings; or photo and error.
+// profile (the wavefront error across the radius: radius in millimetres, error, low, high),
+// mirror_radius (millimetres), warnings; or photo and error.
 QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result);
 
 // The report as "Save report..." writes it: reportJson's keys, and under "setup" the entries as the

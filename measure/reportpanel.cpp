@@ -1,5 +1,6 @@
 #include "measure/reportpanel.h"
 
+#include "measure/errorplot.h"
 #include "measure/report.h"
 
 #include "platform/controls.h"
@@ -47,7 +48,8 @@ ReportPanel::ReportPanel(QWidget* window)
       PvLabel(line(window, "PvLabel")), RmsLabel(line(window, "RmsLabel")),
       StrehlLabel(line(window, "StrehlLabel")), RadiusLabel(line(window, "RadiusLabel")),
       NotesLabel(line(window, "NotesLabel")), ZonesTitle(line(window, "ZonesTitle")),
-      ZoneTable(new QTableWidget(0, 6, window)), Column(new QVBoxLayout) {
+      ZoneTable(new QTableWidget(0, 6, window)), Plot(new ErrorPlot(window)),
+      Column(new QVBoxLayout) {
     ZoneTable->setObjectName(QStringLiteral("ZoneTable"));
     ZoneTable->setAccessibleName(QStringLiteral("Zonal table"));
     ZoneTable->verticalHeader()->hide();
@@ -63,6 +65,9 @@ ReportPanel::ReportPanel(QWidget* window)
              ConicLabel, CorrectionLabel, ErrorTitle, PvLabel, RmsLabel, StrehlLabel, RadiusLabel,
              NotesLabel, ZonesTitle, ZoneTable})
         Column->addWidget(widget);
+    // The plot takes the room left; without it, the numbers stay at the top.
+    Column->addWidget(Plot, 100);
+    Column->addStretch(1);
     clear({});
 }
 
@@ -145,6 +150,18 @@ void ReportPanel::show(const QJsonObject& report, bool inches) {
                               ZoneTable->rowHeight(0) * int(zones.size()) +
                               2 * ZoneTable->frameWidth());
     ZoneTable->show();
+
+    std::vector<ErrorPlot::Point> points;
+    for (const QJsonValue& value : report.value(QStringLiteral("profile")).toArray()) {
+        const QJsonObject point = value.toObject();
+        points.push_back({point.value(QStringLiteral("radius")).toDouble(),
+                          point.value(QStringLiteral("error")).toDouble(),
+                          point.value(QStringLiteral("low")).toDouble(),
+                          point.value(QStringLiteral("high")).toDouble()});
+    }
+    Plot->setProfile(std::move(points), report.value(QStringLiteral("mirror_radius")).toDouble(),
+                     unit, inches ? QStringLiteral("in") : QStringLiteral("mm"));
+    Plot->show();
 }
 
 void ReportPanel::clear(const QString& words) {
@@ -154,6 +171,8 @@ void ReportPanel::clear(const QString& words) {
         setLine(label, {});
     ZoneTable->setRowCount(0);
     ZoneTable->hide();
+    Plot->clear();
+    Plot->hide();
 }
 
 } // namespace measure

@@ -10,10 +10,12 @@ class QWidget;
 
 namespace measure {
 
+class ErrorPlot;
+
 // The measurement window's numbers: the conic and correction, the wavefront's P-V, RMS and
 // Strehl ratio, each with its 90% interval, how much of the radius was measured, the warnings,
-// and the zonal table. Shown from a report as saved (report.h), whether just measured or opened
-// again, so that both read alike.
+// the zonal table and the plot of the error across the radius. Shown from a report as saved
+// (report.h), whether just measured or opened again, so that both read alike.
 class ReportPanel : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     QLabel* const NotesLabel;
     QLabel* const ZonesTitle; // what the zonal table gives, and in what unit
     QTableWidget* const ZoneTable;
+    ErrorPlot* const Plot;
     QVBoxLayout* const Column;
 
     // Shows the report; the zones' lengths in inches where `inches`, else millimetres.

@@ -4,6 +4,7 @@
 // saved and opened again, Escape and F1.
 #include "help/measurehelp.h"
 #include "measure/discview.h"
+#include "measure/errorplot.h"
 #include "measure/measureform.h"
 #include "measure/reportpanel.h"
 #include "measure/setuppanel.h"
@@ -241,6 +242,11 @@ void MeasureWindowTest::measuresAPhotograph() {
     for (QLabel* line : {report.ConicLabel, report.CorrectionLabel, report.PvLabel, report.RmsLabel,
                          report.StrehlLabel})
         QCOMPARE(line->accessibleName(), line->text());
+    // The error across the radius plotted, in inches, and said in words.
+    QVERIFY(report.Plot->points().size() > 20);
+    QVERIFY2(report.Plot->accessibleDescription().startsWith(QStringLiteral("Measured from ")) &&
+                 report.Plot->accessibleDescription().contains(QStringLiteral(" in ")),
+             qPrintable(report.Plot->accessibleDescription()));
     // The zones in inches, as the diameter was typed.
     QCOMPARE(report.ZoneTable->rowCount(), 5);
     QVERIFY(report.ZonesTitle->text().startsWith(QStringLiteral("Zones, in inches")));
@@ -283,7 +289,8 @@ void MeasureWindowTest::savesAndOpensTheReport() {
     waitShown();
     QVERIFY(window()->result() && window()->result()->measured());
     measure::ReportPanel& report = window()->report();
-    const QString pv = report.PvLabel->text(), conic = report.ConicLabel->text();
+    const QString pv = report.PvLabel->text(), conic = report.ConicLabel->text(),
+                  plotted = report.Plot->accessibleDescription();
     QVERIFY(window()->SaveButton->isEnabled());
     QTest::mouseClick(window()->SaveButton, Qt::LeftButton);
     QCOMPARE(
@@ -308,6 +315,7 @@ void MeasureWindowTest::savesAndOpensTheReport() {
     QCOMPARE(report.PvLabel->text(), pv);
     QCOMPARE(report.ConicLabel->text(), conic);
     QCOMPARE(report.ZoneTable->rowCount(), 5);
+    QCOMPARE(report.Plot->accessibleDescription(), plotted);
     QVERIFY(window()->PhotoPicture->image().isNull());
 }
 

@@ -1,12 +1,14 @@
 #include "figures.h"
 
-#include "chart.h"
+#include "chart/chart.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
 
 namespace accuracy {
+
+using namespace chart;
 
 namespace {
 

@@ -1,6 +1,4 @@
-#include "chart.h"
-
-#include "format.h"
+#include "chart/chart.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -8,7 +6,7 @@
 
 #include <cmath>
 
-namespace accuracy {
+namespace chart {
 
 QFont chartFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -29,12 +27,14 @@ namespace {
 
 // The shortest of 0 to 3 decimals that shows the value (0.6000000000000001 as "0.6").
 QString defaultTick(double value) {
+    if (std::abs(value) < 1e-12)
+        return QStringLiteral("0");
     for (int decimals = 0; decimals < 3; ++decimals) {
         const double scaled = value * std::pow(10.0, decimals);
         if (std::abs(scaled - std::round(scaled)) < 1e-6)
-            return fixed(value, decimals);
+            return QString::number(value, 'f', decimals);
     }
-    return fixed(value, 3);
+    return QString::number(value, 'f', 3);
 }
 
 } // namespace
@@ -116,6 +116,38 @@ void Panel::band(double yFrom, double yTo, QColor colour) {
     const double top = std::clamp(mapY(std::max(yFrom, yTo)), frame_.top(), frame_.bottom());
     const double bottom = std::clamp(mapY(std::min(yFrom, yTo)), frame_.top(), frame_.bottom());
     painter_.fillRect(QRectF(frame_.left() + 1, top, frame_.width() - 1, bottom - top), colour);
+}
+
+void Panel::area(const std::vector<double>& xs, const std::vector<double>& lows,
+                 const std::vector<double>& highs, QColor colour) {
+    QPolygonF outline;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        outline << toPixel(xs[i], highs[i]);
+    for (std::size_t i = xs.size(); i-- > 0;)
+        outline << toPixel(xs[i], lows[i]);
+    painter_.save();
+    painter_.setClipRect(frame_);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(colour);
+    painter_.drawPolygon(outline);
+    painter_.restore();
+}
+
+std::vector<double> niceTicks(double from, double to, int most) {
+    const double span = to - from;
+    if (!(span > 0.0) || most < 1)
+        return {};
+    const double power = std::pow(10.0, std::floor(std::log10(span / most)));
+    double step = 10.0 * power;
+    for (double factor : {1.0, 2.0, 5.0})
+        if (span / (factor * power) <= most) {
+            step = factor * power;
+            break;
+        }
+    std::vector<double> ticks;
+    for (double t = std::ceil(from / step - 1e-9) * step; t <= to + 1e-9 * step; t += step)
+        ticks.push_back(std::abs(t) < 1e-9 * step ? 0.0 : t);
+    return ticks;
 }
 
 void Panel::horizontalLine(double y, QColor colour, Qt::PenStyle style) {
@@ -296,4 +328,4 @@ QImage Figure::finish() {
     return image_;
 }
 
-} // namespace accuracy
+} // namespace chart

@@ -7,9 +7,11 @@
 
 #include <vector>
 
-// Small charts drawn with QPainter: axes with ticks and grid, points, lines, error bars and a
-// shaded band. Fonts and colours are fixed, so the same data always give the same pixels.
-namespace accuracy {
+// Small charts drawn with QPainter: axes with ticks and grid, points, lines, error bars and
+// shaded bands. The accuracy study draws its figures with them, in fixed fonts and colours so
+// that the same data always give the same pixels; the measurement window its plot, in the
+// window's own font.
+namespace chart {
 
 struct Axis {
     double from = 0.0, to = 1.0;
@@ -31,6 +33,9 @@ public:
 
     // A band between two values of y across the whole width (e.g. 0.8 to 1.2).
     void band(double yFrom, double yTo, QColor colour);
+    // The area between two curves of y over the same xs.
+    void area(const std::vector<double>& xs, const std::vector<double>& lows,
+              const std::vector<double>& highs, QColor colour);
     void horizontalLine(double y, QColor colour, Qt::PenStyle style = Qt::SolidLine);
     void line(double x0, double y0, double x1, double y1, QColor colour, double width = 1.0,
               Qt::PenStyle style = Qt::SolidLine);
@@ -77,7 +82,11 @@ private:
 
 QFont chartFont(int pixelSize, bool bold = false);
 
+// Round values from `from` to `to` for at most `most` ticks: steps of 1, 2 or 5 times a power of
+// ten.
+std::vector<double> niceTicks(double from, double to, int most);
+
 // A fixed palette of clearly different colours.
 QColor seriesColour(int index);
 
-} // namespace accuracy
+} // namespace chart
