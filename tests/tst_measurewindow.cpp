@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -161,7 +162,24 @@ void MeasureWindowTest::opensWithTheMainMenusData() {
     openMeasure();
     QCOMPARE(setup.GratingEntry->text(), QStringLiteral("100lpi"));
     QTest::keyClick(window(), Qt::Key_F1);
-    QTRY_VERIFY(help::TKestrovaMeasureHelpForm::instance()->isVisible());
+    auto* help = help::TKestrovaMeasureHelpForm::instance();
+    QTRY_VERIFY(help->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    // How to take the photograph, what each number means, what is assumed, the tolerance's
+    // source; every line whole.
+    QListWidget* box = help->ListBox1;
+    QStringList lines;
+    for (int row = 0; row < box->count(); ++row)
+        lines << box->item(row)->text();
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const char* topic : {"4 to 12 line pairs", "Focus on the mirror", "CONIC CONSTANT",
+                              "CORRECTION", "STREHL RATIO", "Millies-Lacroix's (Sky and Telescope",
+                              "surface of revolution", "THE PLOT", "NULLED"})
+        QVERIFY2(text.contains(QLatin1String(topic)), topic);
+    for (const QString& line : lines)
+        QVERIFY2(line.contains(QStringLiteral("-----")) ||
+                     widestAdvance(box->font(), line) < box->viewport()->width(),
+                 qPrintable(line));
 }
 
 void MeasureWindowTest::refusesASetup_data() {
