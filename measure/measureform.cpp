@@ -14,19 +14,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QImageWriter>
-#include <QJsonDocument>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,8 +49,6 @@ const platform::ScreenData kMeasure{
 
 // The pictures are drawn this many picture pixels across, at the screen's pixels to the pixel.
 constexpr int kPictureSize = 320;
-// A saved report is a few kilobytes; a file far larger is not one.
-constexpr qint64 kLargestReport = 4 << 20;
 
 QString openReportDialog(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open report"), QDir::homePath(),
@@ -384,45 +378,18 @@ void TKestrovaMeasureForm::say(const QString& words) {
     PhotoLabel->setAccessibleName(words);
 }
 
-bool TKestrovaMeasureForm::saveReport(const QString& chosen) {
+bool TKestrovaMeasureForm::saveReport(const QString& path) {
     if (!result_ || !result_->measured())
         return false;
-    QString path = chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".json");
-    const QFileInfo info(path);
-    const QString picture = info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
-    QSaveFile file(path);
-    const QByteArray json =
-        QJsonDocument(savedReport(setup_->texts(), measuredWith_, *result_)).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        say(QStringLiteral("%1 cannot be written: %2.").arg(info.fileName(), file.errorString()));
-        return false;
-    }
-    QImageWriter writer(picture, "png");
-    if (!writer.write(grab().toImage())) {
-        say(QStringLiteral("The report is saved as %1, but its picture %2 cannot be written: %3.")
-                .arg(info.fileName(), QFileInfo(picture).fileName(), writer.errorString()));
-        return false;
-    }
-    say(QStringLiteral("The report is saved as %1, its picture as %2.")
-            .arg(info.fileName(), QFileInfo(picture).fileName()));
-    return true;
+    const SavedFiles saved =
+        writeReport(path, savedReport(setup_->texts(), measuredWith_, *result_), grab().toImage());
+    say(saved.words);
+    return saved.written;
 }
 
 void TKestrovaMeasureForm::openReport(const QString& path) {
     buildControls();
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        say(QStringLiteral("%1 cannot be opened: %2.")
-                .arg(name, QFileInfo(path).isFile() ? file.errorString()
-                                                    : QStringLiteral("it is not a file")));
-        emit shown();
-        return;
-    }
-    const OpenedReport opened =
-        readReport(file.size() > kLargestReport ? QByteArray() : file.read(kLargestReport), name);
+    const OpenedReport opened = readReportFile(path);
     if (!opened.why.isEmpty()) {
         say(opened.why);
         emit shown();
@@ -436,7 +403,8 @@ void TKestrovaMeasureForm::openReport(const QString& path) {
                     : QString());
     report_->show(opened.report, inInches(opened.texts.diameter));
     say(QStringLiteral("The report %1 of %2, opened.")
-            .arg(name, opened.report.value(QStringLiteral("photo")).toString()));
+            .arg(QFileInfo(path).fileName(),
+                 opened.report.value(QStringLiteral("photo")).toString()));
     clearPictures(QStringLiteral("The pictures are not saved with a report: open the photograph "
                                  "to see them."));
     emit shown();

@@ -1,7 +1,12 @@
 #include "measure/report.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -189,6 +194,44 @@ OpenedReport readReport(const QByteArray& bytes, const QString& fileName) {
             : core::Source::Moving;
     opened.report = json;
     return opened;
+}
+
+OpenedReport readReportFile(const QString& path) {
+    // A saved report is a few kilobytes; a file far larger is not one.
+    constexpr qint64 kLargest = 4 << 20;
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        OpenedReport opened;
+        opened.why = QStringLiteral("%1 cannot be opened: %2.")
+                         .arg(info.fileName(), info.isFile() ? file.errorString()
+                                                             : QStringLiteral("it is not a file"));
+        return opened;
+    }
+    return readReport(file.size() > kLargest ? QByteArray() : file.read(kLargest), info.fileName());
+}
+
+SavedFiles writeReport(const QString& chosen, const QJsonObject& report, const QImage& picture) {
+    QString path = chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    const QFileInfo info(path);
+    const QString picturePath =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
+    QSaveFile file(path);
+    const QByteArray json = QJsonDocument(report).toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        return {
+            false,
+            QStringLiteral("%1 cannot be written: %2.").arg(info.fileName(), file.errorString())};
+    QImageWriter writer(picturePath, "png");
+    if (!writer.write(picture))
+        return {false,
+                QStringLiteral("The report is saved as %1, but its picture %2 cannot be written: "
+                               "%3.")
+                    .arg(info.fileName(), QFileInfo(picturePath).fileName(), writer.errorString())};
+    return {true, QStringLiteral("The report is saved as %1, its picture as %2.")
+                      .arg(info.fileName(), QFileInfo(picturePath).fileName())};
 }
 
 } // namespace measure

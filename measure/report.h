@@ -2,6 +2,7 @@
 
 #include "measure/pipeline.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 
@@ -36,5 +37,15 @@ struct OpenedReport {
     QString why;
 };
 OpenedReport readReport(const QByteArray& bytes, const QString& fileName);
+// The same from the file at `path`; why not where it cannot be read.
+OpenedReport readReportFile(const QString& path);
+
+// Writes the report at `path` (".json" added where it has no suffix) and its picture beside it,
+// named the same with ".png"; says how it went.
+struct SavedFiles {
+    bool written = false;
+    QString words;
+};
+SavedFiles writeReport(const QString& path, const QJsonObject& report, const QImage& picture);
 
 } // namespace measure

@@ -322,6 +322,13 @@ void MeasureWindowTest::savesAndOpensTheReport() {
     QCOMPARE(json.value(QStringLiteral("setup")).toObject().value(QStringLiteral("radius")),
              QStringLiteral("1000mm"));
 
+    // Where it cannot be written, it says so.
+    dialogs.save = folder.filePath(QStringLiteral("gone/session 5"));
+    QTest::mouseClick(window()->SaveButton, Qt::LeftButton);
+    QVERIFY2(window()->PhotoLabel->text().startsWith(
+                 QStringLiteral("session 5.json cannot be written: ")),
+             qPrintable(window()->PhotoLabel->text()));
+
     QTest::keyClick(window(), Qt::Key_Escape);
     QTRY_VERIFY(!window()->isVisible());
     openMeasure();
