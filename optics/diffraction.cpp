@@ -50,12 +50,13 @@ DiffractionSampling diffractionSampling(const Surface& surface, double period, d
     return sampling;
 }
 
-std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand) {
+std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand,
+                                         double shift) {
     // Order m is the wave exp(2 pi i m j k / N) across the columns, so the sum over the orders
     // is an inverse transform of the coefficients placed at m j.
     const int size = sampling.size, j = sampling.shearSamples;
     const double phi = axisBand == AxisBand::Bright ? 0.5 : 1.5;
-    const double centre = 0.25 - 0.5 * phi;
+    const double centre = 0.25 - 0.5 * phi + shift;
     std::vector<Complex> columns(static_cast<std::size_t>(size));
     columns[0] = 0.5;
     for (int m = 1; 2 * m * j < size; ++m) {
@@ -101,7 +102,12 @@ DiffractionRonchigram::DiffractionRonchigram(const Surface& surface, double peri
           diffractionSampling(surface, period, offset, options.wavelength, options.samplesAcross)) {
     const std::size_t n = std::size_t(sampling_.size);
     std::vector<Complex> field = pupilFunction(surface, offset, options.wavelength, sampling_);
-    const std::vector<Complex> grating = gratingTransmission(sampling_, options.axisBand);
+    // A point source is one grating position; a slit the mean over positions evenly across it.
+    const int positions = options.slit > 0.0 ? std::max(1, options.slitPositions) : 1;
+    std::vector<std::vector<Complex>> gratings;
+    for (int i = 0; i < positions; ++i)
+        gratings.push_back(gratingTransmission(sampling_, options.axisBand,
+                                               options.slit * ((i + 0.5) / positions - 0.5)));
 
     // The grating multiplies each frequency column by one value, so the transform along y and
     // its inverse cancel: each row goes to the grating plane and back on its own, and a row
@@ -109,6 +115,7 @@ DiffractionRonchigram::DiffractionRonchigram(const Surface& surface, double peri
     const Fft forward(n, FftDirection::Forward);
     const Fft inverse(n, FftDirection::Inverse);
     intensity_.assign(n * n, 0.0);
+    std::vector<Complex> through(n);
     for (std::size_t row = 0; row < n; ++row) {
         const std::span<Complex> line(field.data() + row * n, n);
         bool lit = false;
@@ -119,14 +126,16 @@ DiffractionRonchigram::DiffractionRonchigram(const Surface& surface, double peri
         if (!lit)
             continue;
         forward(line);
-        for (std::size_t k = 0; k < n; ++k) {
-            const Complex t = grating[k], v = line[k];
-            line[k] = Complex(t.real() * v.real() - t.imag() * v.imag(),
-                              t.real() * v.imag() + t.imag() * v.real());
+        for (const std::vector<Complex>& grating : gratings) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const Complex t = grating[k], v = line[k];
+                through[k] = Complex(t.real() * v.real() - t.imag() * v.imag(),
+                                     t.real() * v.imag() + t.imag() * v.real());
+            }
+            inverse(through);
+            for (std::size_t k = 0; k < n; ++k)
+                intensity_[row * n + k] += std::norm(through[k]) / positions;
         }
-        inverse(line);
-        for (std::size_t k = 0; k < n; ++k)
-            intensity_[row * n + k] = std::norm(line[k]);
     }
 }
 

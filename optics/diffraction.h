@@ -22,10 +22,14 @@
 // hundredth of a wave). The grating multiplies that field by its transmission; the eye at the
 // grating, focused on the mirror, sees the transform back onto the mirror, of intensity |U|^2.
 //
+// A source wide across the lines, a slit, is the mean of the pictures of its points, which
+// shine incoherently: a point moved across the lines by t turns the returning wavefront so that
+// every copy below gains the phase the grating moved by t across its lines would give it, so the
+// slit's picture is the mean over the grating's positions across the slit's width.
+//
 // What is not: the light passes the grating once, on its way back; a source seen through the
-// grating as well, or a lamp wide across the lines (which average the picture over source
-// positions across x), polarisation and amplitude changes across the beam (obliquity, distance)
-// are left out. A slit along the lines gives the same picture to first order in its length over
+// grating as well, polarisation and amplitude changes across the beam (obliquity, distance) are
+// left out. A slit along the lines gives the same picture to first order in its length over
 // R: moving the source along y tilts the wavefront along y, which every copy below shares, and
 // moves the focus along the lines. Every ray through the grating is taken to reach the eye, as
 // in the trace; the blur of the eye's own pupil, wavelength * L over its width, some 0.3 mm on
@@ -107,6 +111,10 @@ struct DiffractionOptions {
     double wavelength = kGreenWavelength;
     int samplesAcross = 200; // the window is at least twice this, the mirror a half to a quarter
     AxisBand axisBand = AxisBand::Bright;
+    // The source's width across the grating's lines, in periods of the grating: 0 a point; a slit
+    // is drawn as the mean of `slitPositions` pictures with the grating moved evenly across it.
+    double slit = 0.0;
+    int slitPositions = 5;
 };
 
 // The pupil function on the sampling's grid, row by row from the top-left corner, row and column
@@ -121,7 +129,9 @@ std::vector<Complex> pupilFunction(const Surface& surface, double offset, double
 // u/p = 1/4 - phi/2, and its Fourier coefficients are 1/2 for order 0 and
 // exp(-2 pi i m centre) sin(pi m / 2) / (pi m) for order m, kept while m shearSamples is under
 // half the size.
-std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand);
+// The grating moved by `shift` periods across its lines moves the clear strip's centre with it.
+std::vector<Complex> gratingTransmission(const DiffractionSampling& sampling, AxisBand axisBand,
+                                         double shift = 0.0);
 
 // The band picture with diffraction, worked out on construction. Intensity 1 is what the mirror
 // would show with the grating taken away; in the geometric limit bright bands are 1 and dark

@@ -155,6 +155,27 @@ private:
     double radius_, height_;
 };
 
+// A Gaussian in the distance from the rim: the edge rolled off smoothly over a band of the
+// mirror's width, flat on the rim itself.
+class GaussianRollOff : public RoundError {
+public:
+    GaussianRollOff(double a, double width, double depth)
+        : RoundError(0.0, 0.0), a_(a), width_(width), depth_(depth) {}
+
+protected:
+    double profile(double r) const override {
+        const double t = (a_ - r) / width_;
+        return -depth_ * std::exp(-t * t);
+    }
+    double profileSlope(double r) const override {
+        const double t = (a_ - r) / width_;
+        return 2.0 * t / width_ * profile(r);
+    }
+
+private:
+    double a_, width_, depth_;
+};
+
 class Quartic : public RoundError {
 public:
     Quartic(double a, double edgeHeight) : RoundError(0.0, 0.0), a_(a), edge_(edgeHeight) {}
@@ -290,6 +311,10 @@ std::shared_ptr<const HeightError> raisedZone(double a, double centre, double ha
 std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double radius,
                                         double height) {
     return std::make_shared<GaussianBump>(x0 * a, y0 * a, radius * a, height);
+}
+
+std::shared_ptr<const HeightError> gaussianRollOff(double a, double width, double depth) {
+    return std::make_shared<GaussianRollOff>(a, width * a, depth);
 }
 
 std::shared_ptr<const HeightError> roundHill(double a, double width, double height) {

@@ -88,6 +88,11 @@ std::shared_ptr<const HeightError> raisedZone(double a, double centre, double ha
 std::shared_ptr<const HeightError> bump(double a, double x0, double y0, double radius,
                                         double height);
 
+// An edge rolled off as a Gaussian in the distance from the rim: w = -depth exp(-((a - r) /
+// (width a))²), the full depth at the rim, where the edge is flat, and a tenth of it 1.5 width a
+// in from the rim; a negative depth turns the edge up.
+std::shared_ptr<const HeightError> gaussianRollOff(double a, double width, double depth);
+
 // A round hill (positive height) or hollow at the centre with a cos² section of full width
 // `width`: w = height * cos²(pi r / width) out to r = width / 2, flat beyond.
 std::shared_ptr<const HeightError> roundHill(double a, double width, double height);

@@ -129,13 +129,15 @@ QImage photograph(const Scene& scene, const std::function<double(double, double)
     blur(values, width, disc.intersected(QRect(0, 0, width, height)), scene.blur);
 
     // Noise drawn from a table of normal deviates, picked by a small xorshift generator: cheap
-    // enough for large scenes, and the same at every run.
-    std::mt19937 random(1);
+    // enough for large scenes, and the same at every run of one seed.
+    std::mt19937 random(scene.seed);
     std::normal_distribution<float> normal(0.0f, float(scene.noise));
     std::vector<float> deviates(1 << 16);
     for (float& d : deviates)
         d = normal(random);
-    quint32 state = 2463534242u;
+    quint32 state = 2463534242u + 0x9E3779B9u * (scene.seed - 1);
+    if (state == 0)
+        state = 1;
     const auto noise = [&] {
         state ^= state << 13;
         state ^= state >> 17;

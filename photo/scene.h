@@ -35,6 +35,8 @@ struct Scene {
     // (0 for none), from 1.5 pixels beyond the rim out to `bevelWidth` pixels further.
     double bevel = 0;
     double bevelWidth = 3;
+    // Picks the noise: photographs of one scene with other seeds differ by their noise alone.
+    unsigned seed = 1;
 };
 
 // The band pattern the scene shows, its bands along y before the scene turns them.

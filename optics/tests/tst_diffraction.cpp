@@ -136,6 +136,8 @@ private slots:
     void bandsSitWhereTheTracedRaysCrossTheGrating();
     void bandContrastFollowsTheCosineOfPiShearOverBand_data();
     void bandContrastFollowsTheCosineOfPiShearOverBand();
+    void slitSpreadsTheBandsOverItsWidth_data();
+    void slitSpreadsTheBandsOverItsWidth();
     void lightOutsideTheRimLiesAlongTheShear();
     void bandsFadeWithinAShearOfTheRimAcrossTheLines();
     void turnedEdgeShowsOneShearInsideItself();
@@ -368,6 +370,43 @@ void TestDiffraction::bandContrastFollowsTheCosineOfPiShearOverBand() {
 
     const std::vector<double> tones = tracedIntensities(picture, traced);
     QCOMPARE_LT(std::abs(harmonic(tones, picture, traced, margin, 1) - 1.0 / M_PI), 0.02);
+}
+
+void TestDiffraction::slitSpreadsTheBandsOverItsWidth_data() {
+    QTest::addColumn<double>("width"); // across the lines, periods
+    QTest::newRow("a quarter of a period") << 0.25;
+    QTest::newRow("half a period") << 0.5;
+    QTest::newRow("three quarters") << 0.75;
+}
+
+// A slit's points shine each on its own: its picture is the point source's spread evenly over
+// the slit's width across the lines, which leaves the band middles where they were and lowers
+// the bands' first harmonic by sin(pi w) / (pi w).
+void TestDiffraction::slitSpreadsTheBandsOverItsWidth() {
+    QFETCH(double, width);
+    // 200 mm f/4 at 100 line pairs per inch, 8 line pairs across: a shear of a seventh of a band.
+    const Surface sphere(200.0, 1600.0);
+    const double period = 0.254;
+    const double offset = offsetForLinePairs(sphere, period, 8.0, true);
+    const DiffractionRonchigram point(sphere, period, offset);
+    const DiffractionRonchigram slit(sphere, period, offset, {.slit = width, .slitPositions = 32});
+    const Ronchigram traced(sphere, period, offset);
+    const double margin = 2.0 * point.shear();
+    const Complex alone = harmonic(point.intensities(), point, traced, margin, 1);
+    const Complex spread = harmonic(slit.intensities(), slit, traced, margin, 1);
+    const double expected = std::sin(M_PI * width) / (M_PI * width);
+    const QByteArray figures = QString("%1%2%3i against %4%5%6i for the point, %7 of it expected")
+                                   .arg(spread.real())
+                                   .arg(spread.imag() < 0 ? "" : "+")
+                                   .arg(spread.imag())
+                                   .arg(alone.real())
+                                   .arg(alone.imag() < 0 ? "" : "+")
+                                   .arg(alone.imag())
+                                   .arg(expected)
+                                   .toUtf8();
+    // Within what the other harmonics, spread alike, leave in the first over a zone that holds no
+    // whole number of bands.
+    QVERIFY2(std::abs(spread - expected * alone) < 0.03 * std::abs(alone), figures.constData());
 }
 
 // The grating's diffracted orders carry copies of the mirror's image sideways, across the
