@@ -282,26 +282,33 @@ double zoneReading(double r, double z, double slope, double radius, bool moving)
     return z + (-r / vx) * vz - radius;
 }
 
-// The wavefront error against the target at the middles of `rings` rings over the annulus: twice
-// the surface's departure from the target, in waves of the reporting wavelength, with piston and
-// the best focus removed.
-std::vector<double> wavefrontError(const SurfaceFit& fit, const TestSetup& setup,
-                                   const Annulus& annulus, int rings) {
+// The wavefront error against the target at the middles of `rings` rings over the annulus, of a
+// profile given as its departure from the vertex sphere at r = rho a: twice the surface's
+// departure from the target, in waves of the reporting wavelength, with piston and the best
+// focus removed.
+std::vector<double> wavefrontErrorOf(const std::function<double(double)>& departure,
+                                     const TestSetup& setup, const Annulus& annulus, int rings) {
     const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
     std::vector<double> error(static_cast<std::size_t>(rings)), left;
     for (int k = 0; k < rings; ++k) {
         const double rho = ringMiddle(annulus, k, rings), r = rho * a;
         const double target = sagOf(r, R, setup.targetConic) - sagOf(r, R, 0.0);
-        error[std::size_t(k)] = 2.0 * (fit.departure(rho) - target) / setup.reportWavelength;
+        error[std::size_t(k)] = 2.0 * (departure(rho) - target) / setup.reportWavelength;
     }
     ringFit<2>(annulus, error, {one, square}, left);
     return left;
 }
 
-Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& annulus) {
+std::vector<double> wavefrontError(const SurfaceFit& fit, const TestSetup& setup,
+                                   const Annulus& annulus, int rings) {
+    return wavefrontErrorOf([&](double rho) { return fit.departure(rho); }, setup, annulus, rings);
+}
+
+ProfileNumbers numbersOfProfile(const TestSetup& setup, const std::function<double(double)>& of,
+                                const Annulus& annulus) {
     const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
-    Numbers numbers;
-    const std::vector<double> left = wavefrontError(fit, setup, annulus, kRings);
+    ProfileNumbers numbers;
+    const std::vector<double> left = wavefrontErrorOf(of, setup, annulus, kRings);
     const auto [low, high] = std::minmax_element(left.begin(), left.end());
     numbers.pv = *high - *low;
     double sum = 0.0, area = 0.0;
@@ -316,11 +323,10 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
     // Gauss-Newton on the conic, the two linear terms solved with it.
     std::vector<double> departure(kRings);
     for (int k = 0; k < kRings; ++k)
-        departure[std::size_t(k)] = fit.departure(ringMiddle(annulus, k, kRings));
+        departure[std::size_t(k)] = of(ringMiddle(annulus, k, kRings));
     double K = setup.targetConic;
     for (int iteration = 0; iteration < 8; ++iteration) {
         const double h = 1e-4;
-        std::vector<double> rest(kRings);
         Eigen::Matrix3d normal = Eigen::Matrix3d::Zero();
         Eigen::Vector3d right = Eigen::Vector3d::Zero();
         for (int k = 0; k < kRings; ++k) {
@@ -337,6 +343,17 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
             break;
     }
     numbers.conic = K;
+    return numbers;
+}
+
+Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& annulus) {
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature;
+    Numbers numbers;
+    const ProfileNumbers profile = numbersOfProfile(
+        setup, [&](double rho) { return fit.departure(rho); }, annulus);
+    numbers.conic = profile.conic;
+    numbers.pv = profile.pv;
+    numbers.rms = profile.rms;
 
     const bool moving = setup.source == core::Source::Moving;
     const Surface measured = fittedSurface(fit, setup);
@@ -367,8 +384,10 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
 }
 
 // The 90% interval of a number from its spread over the fits leaving out a sector (jackknife)
-// and from the fit's covariance, the wider of the two.
-Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma) {
+// and from the fit's covariance, the wider of the two, and the allowance for the reading's
+// errors, in quadrature.
+Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma,
+                  double allowance) {
     double sigma = covarianceSigma;
     if (leftOut.size() > 1) {
         double mean = 0.0;
@@ -381,6 +400,7 @@ Measured interval(double value, const std::vector<double>& leftOut, double covar
         const double g = double(leftOut.size());
         sigma = std::max(sigma, std::sqrt((g - 1.0) / g * spread));
     }
+    sigma = std::hypot(sigma, allowance);
     return {value, value - kInterval * sigma, value + kInterval * sigma};
 }
 
@@ -404,6 +424,21 @@ double covarianceSigma(const SurfaceFit& fit, const TestSetup& setup, Of of) {
 
 Annulus annulusOf(const MirrorReport& report, const TestSetup& setup) {
     return {std::clamp(setup.obstruction / setup.diameter, 0.0, 0.9), report.measuredRadius};
+}
+
+// The RMS wavefront error, in waves, that one unit of conic at `conic` makes over the annulus
+// once piston and focus are taken out.
+double conicSensitivity(const TestSetup& setup, double conic, const Annulus& annulus) {
+    const double a = setup.diameter / 2.0, R = setup.radiusOfCurvature, h = 1e-3;
+    TestSetup against = setup;
+    against.targetConic = 0.0;
+    return numbersOfProfile(
+               against,
+               [&](double rho) {
+                   return (sagOf(rho * a, R, conic + h) - sagOf(rho * a, R, conic - h)) / (2.0 * h);
+               },
+               annulus)
+        .rms;
 }
 
 } // namespace
@@ -442,6 +477,16 @@ double straightFringeAt(const SurfaceFit& fit, const TestSetup& setup, double x,
     const double slope =
         (placement.fringe(sphere, fit.centreX + c * step, fit.centreY - s * step) - centre) / step;
     return centre + slope * across;
+}
+
+ProfileNumbers profileNumbers(const TestSetup& setup,
+                              const std::function<double(double)>& departure, double inner,
+                              double outer) {
+    return numbersOfProfile(setup, departure, {inner, outer});
+}
+
+double strehlOf(double rms) {
+    return std::exp(-std::pow(2.0 * std::numbers::pi * rms, 2));
 }
 
 double SurfaceFit::departure(double rho) const {
@@ -505,31 +550,34 @@ std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<Ph
     return result;
 }
 
-void report(MirrorReport& result, const TestSetup& setup) {
+void report(MirrorReport& result, const TestSetup& setup, const Allowance& allowance) {
     const Annulus annulus = annulusOf(result, setup);
     const Numbers numbers = numbersOf(result.fit, setup, annulus);
-    std::vector<double> conics, pvs, rmss, strehls;
+    result.readingError = result.fit.residual * setup.gratingPeriod * (setup.diameter / 2.0) /
+                          (setup.radiusOfCurvature * setup.reportWavelength);
+    const double perConic = conicSensitivity(setup, numbers.conic, annulus);
+    std::vector<double> conics, pvs, rmss;
     for (const SurfaceFit& fit : result.leftOut) {
         const Numbers n = numbersOf(fit, setup, annulus);
         conics.push_back(n.conic);
         pvs.push_back(n.pv);
         rmss.push_back(n.rms);
-        strehls.push_back(std::exp(-std::pow(2.0 * std::numbers::pi * n.rms, 2)));
     }
     const auto sigma = [&](auto of) { return covarianceSigma(result.fit, setup, of); };
     result.conic =
         interval(numbers.conic, conics,
-                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).conic; }));
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).conic; }),
+                 perConic > 0.0 ? allowance.conic * result.readingError / perConic : 0.0);
     result.pv =
         interval(numbers.pv, pvs,
-                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).pv; }));
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).pv; }),
+                 allowance.pv * result.readingError);
     result.rms =
         interval(numbers.rms, rmss,
-                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).rms; }));
-    result.strehl = {
-        std::exp(-std::pow(2.0 * std::numbers::pi * result.rms.value, 2)),
-        std::exp(-std::pow(2.0 * std::numbers::pi * std::max(0.0, result.rms.high), 2)),
-        std::exp(-std::pow(2.0 * std::numbers::pi * std::max(0.0, result.rms.low), 2))};
+                 sigma([&](const SurfaceFit& f) { return numbersOf(f, setup, annulus).rms; }),
+                 allowance.rms * result.readingError);
+    result.strehl = {strehlOf(result.rms.value), strehlOf(std::max(0.0, result.rms.high)),
+                     strehlOf(std::max(0.0, result.rms.low))};
     if (setup.targetConic != 0.0)
         result.correction = {
             100.0 * result.conic.value / setup.targetConic,
@@ -566,7 +614,7 @@ std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSet
         const double sigma = covarianceSigma(report.fit, setup, [&](const SurfaceFit& f) {
             return wavefrontError(f, setup, annulus, points)[at];
         });
-        const Measured band = interval(error[at], spread, sigma);
+        const Measured band = interval(error[at], spread, sigma, 0.0);
         profile.push_back({ringMiddle(annulus, k, points), band.value, band.low, band.high});
     }
     return profile;

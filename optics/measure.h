@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,31 @@ struct Zone {
 double zoneTolerance(double r, double diameter, double radius, double wavelength,
                      bool movingSource);
 
+// What the intervals allow for the errors of reading a photograph that the fit's own spread
+// does not show. The band phase read off a photograph errs in ways that follow the picture, not
+// the samples: band middles moved by diffraction where the bands' spacing is not well above the
+// grating's shear and near the rim, the phase method's window spread over bands whose spacing
+// changes across it, blur and the JPEG's blocks. Such errors are alike over neighbouring samples,
+// so they do not average out over many, and part of them lies along the profile's own terms,
+// where the fit takes them for the surface and leaves no residual; only their part across those
+// terms stays in the residual. Having no preferred shape, the two parts are in proportion, so the
+// residual gives their size: a phase error of e periods across the lines is a wavefront slope
+// error of e p / R, and over the radius a wavefront error of e p a / R, which in waves of the
+// reporting wavelength is MirrorReport::readingError. Each number's allowance is that times its
+// own factor below (the conic's over the RMS wavefront error one unit of conic makes, its
+// sensitivity), added in quadrature to its statistical spread.
+struct Allowance {
+    double rms = 0.0;
+    double pv = 0.0;
+    double conic = 0.0;
+};
+
+// The factors the measurement uses: on photographs of known mirrors, worked out with diffraction
+// through a camera and of other surfaces, set-ups and cameras than the accuracy study reports on
+// (`accuracy_study --calibrate` measures them again), each interval held the truth in nine
+// cases out of ten.
+inline constexpr Allowance kAllowance{.rms = 0.080, .pv = 0.40, .conic = 0.086};
+
 // What the measurement reports. The wavefront error is twice the surface's departure from the
 // target, with piston and focus (the best focus, by least squares) removed, over the annulus the
 // samples reach, in waves of the reporting wavelength.
@@ -111,19 +137,38 @@ struct MirrorReport {
     Measured rms;
     Measured strehl; // exp(-(2 pi rms)²), Marechal's approximation; fair below 0.2 wave rms
     double measuredRadius = 0.0; // the share of the radius measured
+    // The fit's residual as a wavefront error over the radius, waves (see Allowance).
+    double readingError = 0.0;
     std::vector<Zone> zones;
     std::vector<std::string> warnings;
     SurfaceFit fit;
     std::vector<SurfaceFit> leftOut; // the fits leaving out one sector of the disc each
 };
 
+// The report's summary numbers of a profile, given as its departure from the vertex sphere at
+// r = rho a in millimetres, over the annulus from `inner` to `outer` of the radius: the conic of
+// best fit, and the P-V and RMS of the wavefront error against the target as MirrorReport gives
+// them. Of the fitted profile they are the report's own; of a true surface, what it should say.
+struct ProfileNumbers {
+    double conic = 0.0;
+    double pv = 0.0;
+    double rms = 0.0;
+};
+ProfileNumbers profileNumbers(const TestSetup& setup,
+                              const std::function<double(double)>& departure, double inner,
+                              double outer);
+
+// Marechal's approximation of the Strehl ratio from the wavefront's RMS in waves.
+double strehlOf(double rms);
+
 // Fits the samples and reports, the intervals from the fit's covariance and from the spread of
 // fits leaving out, one at a time, sectors of the disc; none, and why, where it cannot be fitted.
 std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<PhaseSample>& samples,
                                     std::string& why);
 
-// The report's numbers for another target or reporting wavelength, from the same fits.
-void report(MirrorReport& report, const TestSetup& setup);
+// The report's numbers for another target or reporting wavelength, from the same fits; the
+// intervals with `allowance` for the reading's errors.
+void report(MirrorReport& report, const TestSetup& setup, const Allowance& allowance = kAllowance);
 
 // A point of the wavefront error across the radius: where, as a share of the mirror's radius, and
 // the error there with its 90% band, in waves of the reporting wavelength.

@@ -1,7 +1,8 @@
 // The fit of a surface to band phase samples, on samples traced exactly from surfaces inside and
 // outside the fit's family (a zone or a turned edge no even polynomial follows exactly), seen
-// through a disc found a little off its true centre, scale and turn, with noise; and the numbers
-// testers use against what the true surface gives.
+// through a disc found a little off its true centre, scale and turn, with noise; the numbers
+// testers use against what the true surface gives; and intervals that allow for a reading's
+// errors the samples' own scatter does not show.
 #include "optics/measure.h"
 #include "optics/ronchigram.h"
 #include "optics/surface.h"
@@ -28,11 +29,15 @@ struct Mirror {
     std::function<std::shared_ptr<const HeightError>(double a)> error;
 };
 
+// A reading's error alike over neighbouring samples, in periods, at a point of the disc in its
+// radii.
+using Bias = std::function<double(double x, double y)>;
+
 // Samples over the disc as the photograph shows it: the disc found at (cx, cy) in its radii,
 // `scale` times its true size, turned by `turn`; the phase read with `noise` periods of noise,
-// within `reach` of the radius across the lines.
+// and `bias` where given, within `reach` of the radius across the lines.
 std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror, double offset,
-                                   double noise, double reach = 0.95) {
+                                   double noise, double reach = 0.95, const Bias& bias = {}) {
     const double a = setup.diameter / 2.0;
     Surface surface(setup.diameter, setup.radiusOfCurvature, mirror.conic);
     if (mirror.error)
@@ -53,7 +58,7 @@ std::vector<PhaseSample> samplesOf(const TestSetup& setup, const Mirror& mirror,
                 -crossingExact(surface, source, offset, a * x, a * y) / setup.gratingPeriod + 0.37;
             const double c = std::cos(turn), s = std::sin(turn);
             const double px = (c * x + s * y) / scale + cx, py = (-s * x + c * y) / scale + cy;
-            samples.push_back({px, py, fringe + jitter(random)});
+            samples.push_back({px, py, fringe + jitter(random) + (bias ? bias(x, y) : 0.0)});
         }
     return samples;
 }
@@ -109,6 +114,7 @@ std::pair<double, double> trueError(const TestSetup& setup, const Mirror& mirror
 } // namespace
 
 Q_DECLARE_METATYPE(Mirror)
+Q_DECLARE_METATYPE(Bias)
 Q_DECLARE_METATYPE(TestSetup)
 
 class MeasureTest : public QObject {
@@ -118,6 +124,8 @@ private slots:
     void givesBackTheSurface();
     void errorProfileFollowsTheTruth_data();
     void errorProfileFollowsTheTruth();
+    void allowsForTheReadingsErrors_data();
+    void allowsForTheReadingsErrors();
     void zonesAsFoucaultTestersReadThem_data();
     void zonesAsFoucaultTestersReadThem();
     void zoneTolerances();
@@ -261,6 +269,54 @@ void MeasureTest::errorProfileFollowsTheTruth() {
                             .arg(trueRms)
                             .arg(inside)
                             .arg(truth.size())));
+}
+
+void MeasureTest::allowsForTheReadingsErrors_data() {
+    // Errors of the band phase alike over neighbouring samples, a few hundredths of a period, as
+    // a photograph's reading shows them; not surfaces of revolution, so partly in the residual.
+    QTest::addColumn<Bias>("bias");
+    QTest::newRow("band middles moved near the rim, across the lines") << Bias([](double x,
+                                                                                  double) {
+        return 0.03 * (x > 0.0 ? 1.0 : -1.0) * std::exp(-std::pow((1.0 - std::abs(x)) / 0.1, 2));
+    });
+    QTest::newRow("a ripple across the bands")
+        << Bias([](double x, double y) { return 0.02 * std::sin(2.0 * M_PI * (x + 0.3 * y * y)); });
+}
+
+void MeasureTest::allowsForTheReadingsErrors() {
+    QFETCH(Bias, bias);
+    const TestSetup setup{
+        .diameter = 200, .radiusOfCurvature = 2000, .gratingPeriod = 0.254, .inside = true};
+    const Mirror mirror{-1.0, [](double a) { return raisedZone(a, 0.7, 0.15, 50e-6); }};
+    std::string why;
+    const auto report = measure(setup, samplesOf(setup, mirror, -6.0, 0.002, 0.95, bias), why);
+    QVERIFY2(report, why.c_str());
+    const auto [rms, pv] = trueError(setup, mirror, report->measuredRadius);
+    // The fit's own spread alone misses the truth: the samples agree with one another, not with
+    // the mirror.
+    MirrorReport statistical = *report;
+    optics::report(statistical, setup, {});
+    QVERIFY2(rms < statistical.rms.low || statistical.rms.high < rms,
+             qPrintable(QStringLiteral("%1 to %2 against %3")
+                            .arg(statistical.rms.low)
+                            .arg(statistical.rms.high)
+                            .arg(rms)));
+    // With the allowance for the reading's errors the intervals hold it.
+    QVERIFY2(report->rms.low <= rms && rms <= report->rms.high,
+             qPrintable(QStringLiteral("%1 to %2 against %3")
+                            .arg(report->rms.low)
+                            .arg(report->rms.high)
+                            .arg(rms)));
+    QVERIFY2(report->pv.low <= pv && pv <= report->pv.high,
+             qPrintable(QStringLiteral("%1 to %2 against %3")
+                            .arg(report->pv.low)
+                            .arg(report->pv.high)
+                            .arg(pv)));
+    // Re-reported with the allowance, as measure() reported, the same numbers.
+    MirrorReport again = statistical;
+    optics::report(again, setup);
+    QCOMPARE(again.rms.low, report->rms.low);
+    QCOMPARE(again.pv.high, report->pv.high);
 }
 
 void MeasureTest::zonesAsFoucaultTestersReadThem_data() {
