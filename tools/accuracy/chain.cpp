@@ -230,37 +230,37 @@ std::string diffractionProblem(const Setup& s, double shear, double featureWidth
 }
 
 double Setup::offset() const {
-    return optics::offsetForLinePairs(optics::Surface(kDiameter, radius()), period(), linePairs,
+    return optics::offsetForLinePairs(optics::Surface(diameter, radius()), period(), linePairs,
                                       inside);
 }
 
 optics::Surface surfaceOf(const EdgeCase& c) {
-    optics::Surface s(kDiameter, c.setup.radius());
-    s.add(optics::turnedEdge(kDiameter / 2.0, c.start, c.depth * kWavelength, c.power));
+    optics::Surface s(c.setup.diameter, c.setup.radius());
+    s.add(optics::turnedEdge(c.setup.diameter / 2.0, c.start, c.depth * kWavelength, c.power));
     return s;
 }
 
 // The conic's own sag at the rim less the vertex sphere's, in millimetres.
 double rimDeparture(const AberrationCase& c) {
-    const double a = kDiameter / 2.0, R = c.setup.radius();
-    return optics::Surface(kDiameter, R, c.conic).sag(a, 0.0) -
-           optics::Surface(kDiameter, R).sag(a, 0.0);
+    const double a = c.setup.diameter / 2.0, R = c.setup.radius();
+    return optics::Surface(c.setup.diameter, R, c.conic).sag(a, 0.0) -
+           optics::Surface(c.setup.diameter, R).sag(a, 0.0);
 }
 
 optics::Surface surfaceOf(const AberrationCase& c) {
-    optics::Surface s(kDiameter, c.setup.radius(), c.conic);
+    optics::Surface s(c.setup.diameter, c.setup.radius(), c.conic);
     if (c.sixth != 0.0)
-        s.add(std::make_shared<SixthPower>(kDiameter / 2.0, c.sixth * rimDeparture(c)));
+        s.add(std::make_shared<SixthPower>(c.setup.diameter / 2.0, c.sixth * rimDeparture(c)));
     return s;
 }
 
 optics::Surface surfaceOf(const DefectCase& c) {
-    optics::Surface s(kDiameter, c.setup.radius());
+    optics::Surface s(c.setup.diameter, c.setup.radius());
     const double height = c.height * kWavelength;
     if (c.profile == Profile::Cosine)
-        s.add(optics::roundHill(kDiameter / 2.0, c.width, height));
+        s.add(optics::roundHill(c.setup.diameter / 2.0, c.width, height));
     else
-        s.add(optics::bump(kDiameter / 2.0, 0.0, 0.0, c.width, height));
+        s.add(optics::bump(c.setup.diameter / 2.0, 0.0, 0.0, c.width, height));
     return s;
 }
 
@@ -283,7 +283,7 @@ double trueError(const DefectCase& c) {
 Window windowOf(const DefectCase& c) {
     // The cos² hill ends at half its width; the Gaussian's slope is below a millionth of its
     // peak beyond three times its 1/e radius.
-    const double half = c.width * kDiameter / 2.0;
+    const double half = c.width * c.setup.diameter / 2.0;
     return {0.0, 0.0, c.profile == Profile::Cosine ? half : 3.0 * half};
 }
 
@@ -293,7 +293,7 @@ Outcome run(const EdgeCase& c, std::optional<ReadingRules> rulesAsked, const Eye
     Outcome o;
     o.truth = trueError(c);
     // The turned zone, from the edge's start to the rim.
-    o.problem = diffractionProblem(c.setup, rules.shear, (1.0 - c.start) * kDiameter / 2.0);
+    o.problem = diffractionProblem(c.setup, rules.shear, (1.0 - c.start) * c.setup.diameter / 2.0);
     if (!o.problem.empty())
         return o;
     const EdgeReading r = readTurnedEdge(pictureOf(surfaceOf(c), c.setup), rules);
@@ -319,7 +319,7 @@ Outcome run(const AberrationCase& c, std::optional<ReadingRules> rulesAsked, con
     Outcome o;
     o.truth = trueError(c);
     // The aberration spans the whole mirror: only the bands' fading can hide it.
-    o.problem = diffractionProblem(c.setup, rules.shear, kDiameter);
+    o.problem = diffractionProblem(c.setup, rules.shear, c.setup.diameter);
     if (!o.problem.empty())
         return o;
     const AberrationReading r = readAberration(pictureOf(surfaceOf(c), c.setup), rules);
@@ -342,10 +342,10 @@ Outcome run(const DefectCase& c, std::optional<ReadingRules> rulesAsked, const E
     const ReadingRules rules = rulesAsked.value_or(c.setup.rules());
     Outcome o;
     o.truth = trueError(c);
-    o.problem = diffractionProblem(c.setup, rules.shear, c.width * kDiameter);
+    o.problem = diffractionProblem(c.setup, rules.shear, c.width * c.setup.diameter);
     if (!o.problem.empty())
         return o;
-    const optics::Surface sphere(kDiameter, c.setup.radius());
+    const optics::Surface sphere(c.setup.diameter, c.setup.radius());
     const DefectReading r = readDefect(pictureOf(surfaceOf(c), c.setup), pictureOf(sphere, c.setup),
                                        windowOf(c), rules);
     o.folded = r.folded;

@@ -30,22 +30,24 @@ constexpr double kWavelength = 0.55e-3; // millimetres, the program's default
 constexpr double kDiameter = 200.0;     // millimetres
 
 // How the mirror is tested: its focal ratio (the test beam's F-number at the centre of
-// curvature is twice it), the grating, how many line pairs it shows across a sphere, and on
-// which side of the centre of curvature it stands.
+// curvature is twice it), the grating, how many line pairs it shows across a sphere, on which
+// side of the centre of curvature it stands, and the mirror's diameter (the sweeps' are all
+// kDiameter; the photographs' vary).
 struct Setup {
     double focalRatio = 5.0;
     double linesPerInch = 100.0;
     double linePairs = 4.0;
     bool inside = true;
+    double diameter = kDiameter;
 
-    double radius() const { return 2.0 * focalRatio * kDiameter; }
+    double radius() const { return 2.0 * focalRatio * diameter; }
     double testFNumber() const { return 2.0 * focalRatio; }
     double period() const { return 25.4 / linesPerInch; }
     double offset() const;
     // The grating's diffraction shear on the mirror, in millimetres (wavelength times radius over
     // period), and the width of a line pair on it (the diameter over the line pairs across).
     double shear() const;
-    double bandWidth() const { return kDiameter / linePairs; }
+    double bandWidth() const { return diameter / linePairs; }
     // How the tester's eye reads this set-up's pictures: `base` with band ends no nearer the rim
     // than the shear, and diffraction judged (see run()).
     ReadingRules rules(ReadingRules base = {}) const;

@@ -5,6 +5,7 @@
 // writes <docs-folder>/accuracy.md and, in <docs-folder>/accuracy/, its figures and the full
 // results as CSV.
 
+#include "photostudy.h"
 #include "report.h"
 #include "study.h"
 
@@ -22,8 +23,18 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--calibrate")}) {
+        accuracy::printCalibration();
+        return 0;
+    }
+    if (args == QStringList{QStringLiteral("--photographs")}) {
+        accuracy::printPhotos();
+        return 0;
+    }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr, "usage: accuracy_study <docs-folder>\n");
+        std::fprintf(stderr, "usage: accuracy_study <docs-folder>\n"
+                             "       accuracy_study --photographs\n"
+                             "       accuracy_study --calibrate\n");
         return 2;
     }
     try {

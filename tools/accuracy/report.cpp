@@ -368,6 +368,7 @@ PageValues pageValues(const Results& r) {
     values.tables[QStringLiteral("reference")] = lines(referenceTable(r.reference));
     values.tables[QStringLiteral("reference.matched")] =
         lines(referenceMatchedTable(r.referenceMatched));
+    publishPhotos(r.photos, r.photoCalibration, values);
     for (const char* figure : {"examples", "turned-edge", "turned-edge-setup", "aberration",
                                "defect", "estimate-against-truth"})
         values.figures[QLatin1String(figure)] = QStringLiteral("accuracy/%1.png").arg(figure);
@@ -393,6 +394,9 @@ void writeStudy(const Results& r, const QString& docsFolder) {
     writeFile(out.filePath(QStringLiteral("defect-gaussian.csv")), csv(r.gaussians));
     writeFile(out.filePath(QStringLiteral("turned-edge-other-powers.csv")), csv(r.otherEdges));
     writeFile(out.filePath(QStringLiteral("aberration-r6.csv")), csv(r.otherAberrations));
+    writeFile(out.filePath(QStringLiteral("photographs.csv")), photoCsv(r.photos));
+    writeFile(out.filePath(QStringLiteral("photographs-calibration.csv")),
+              photoCsv(r.photoCalibration));
 
     writeFile(docs.filePath(QLatin1String(kPageNumbers)), toJson(pageValues(r)));
     writePage(docsFolder);

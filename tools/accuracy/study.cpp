@@ -507,6 +507,10 @@ Results runStudy() {
     runEach(referenceMatchedEdges(), r.referenceMatched.edges, methodAlone);
     runEach(referenceMatchedAberrations(), r.referenceMatched.aberrations, methodAlone);
     runEach(referenceMatchedDefects(), r.referenceMatched.defects, methodAlone);
+    r.photos = runPhotos(photoStudyCases());
+    done("photographs measured", r.photos.size());
+    r.photoCalibration = runPhotos(photoCalibrationCases(), false, true);
+    done("calibration photographs measured", r.photoCalibration.size());
     done("cases in all", r.edges.size() + r.aberrations.size() + r.defects.size() +
                              r.gaussians.size() + r.otherEdges.size() + r.otherAberrations.size());
     return r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain.h"
+#include "photostudy.h"
 
 #include <QString>
 
@@ -152,6 +153,9 @@ struct Results {
         std::vector<DefectRow> defects;
     };
     References reference, referenceMatched;
+    // Mirrors measured from photographs, beside the eye's estimates on the same surfaces; and the
+    // photographs on which the measurement's intervals were calibrated, measured again.
+    std::vector<PhotoRow> photos, photoCalibration;
 };
 
 Results runStudy();
