@@ -204,6 +204,55 @@ SurfaceFit fitFrom(const Model& model, Eigen::VectorXd p, double sign) {
     return fit;
 }
 
+// The rms of the residuals' part alike over neighbouring samples (SurfaceFit::
+// correlatedResidual): each sample's nearest neighbour found among those in the grid's cells
+// about it.
+double correlatedResidual(const Model& model, const Eigen::VectorXd& p) {
+    const std::vector<PhaseSample>& samples = model.samples();
+    Eigen::VectorXd fringe;
+    model.fringes(p, fringe);
+    const std::size_t n = samples.size();
+    if (n < 2)
+        return 0.0;
+    // Cells about as wide as the samples lie apart, over the disc's square.
+    const int cells = std::max(1, int(std::sqrt(double(n) / 4.0)));
+    const auto cellOf = [&](double v) {
+        return std::clamp(int((v + 1.0) / 2.0 * cells), 0, cells - 1);
+    };
+    std::vector<std::vector<std::size_t>> grid(std::size_t(cells) * std::size_t(cells));
+    for (std::size_t i = 0; i < n; ++i)
+        grid[std::size_t(cellOf(samples[i].y)) * std::size_t(cells) +
+             std::size_t(cellOf(samples[i].x))]
+            .push_back(i);
+    double square = 0.0, difference = 0.0;
+    int pairs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = fringe[Eigen::Index(i)] - samples[i].fringe;
+        square += r * r;
+        const int cx = cellOf(samples[i].x), cy = cellOf(samples[i].y);
+        double nearest = INFINITY;
+        std::size_t other = i;
+        for (int y = std::max(0, cy - 1); y <= std::min(cells - 1, cy + 1); ++y)
+            for (int x = std::max(0, cx - 1); x <= std::min(cells - 1, cx + 1); ++x)
+                for (std::size_t j : grid[std::size_t(y) * std::size_t(cells) + std::size_t(x)]) {
+                    const double d =
+                        std::hypot(samples[j].x - samples[i].x, samples[j].y - samples[i].y);
+                    if (j != i && d < nearest) {
+                        nearest = d;
+                        other = j;
+                    }
+                }
+        if (other == i)
+            continue;
+        const double ro = fringe[Eigen::Index(other)] - samples[other].fringe;
+        difference += (r - ro) * (r - ro);
+        ++pairs;
+    }
+    const double meanSquare = square / double(n);
+    const double shared = pairs > 0 ? meanSquare - 0.5 * difference / pairs : meanSquare;
+    return std::sqrt(std::max(0.0, shared));
+}
+
 // The parameters of a fit, in the covariance's order.
 Eigen::VectorXd parametersOf(const SurfaceFit& fit, const TestSetup& setup) {
     Eigen::VectorXd p(kGeometry + kTerms);
@@ -520,6 +569,7 @@ std::optional<SurfaceFit> fitSurface(const TestSetup& setup,
         why = "No surface of revolution gives back the bands read.";
         return std::nullopt;
     }
+    fit.correlatedResidual = correlatedResidual(model, parametersOf(fit, setup));
     return fit;
 }
 
@@ -553,8 +603,7 @@ std::optional<MirrorReport> measure(const TestSetup& setup, const std::vector<Ph
 void report(MirrorReport& result, const TestSetup& setup, const Allowance& allowance) {
     const Annulus annulus = annulusOf(result, setup);
     const Numbers numbers = numbersOf(result.fit, setup, annulus);
-    result.readingError = result.fit.residual * setup.gratingPeriod * (setup.diameter / 2.0) /
-                          (setup.radiusOfCurvature * setup.reportWavelength);
+    result.readingError = readingErrorOf(result.fit, setup);
     const double perConic = conicSensitivity(setup, numbers.conic, annulus);
     std::vector<double> conics, pvs, rmss;
     for (const SurfaceFit& fit : result.leftOut) {
@@ -597,10 +646,22 @@ void report(MirrorReport& result, const TestSetup& setup, const Allowance& allow
                                   "for the zone measured, not for the edge.");
 }
 
+double readingErrorOf(const SurfaceFit& fit, const TestSetup& setup) {
+    return fit.correlatedResidual * setup.gratingPeriod * (setup.diameter / 2.0) /
+           (setup.radiusOfCurvature * setup.reportWavelength);
+}
+
+std::vector<double> profileError(const TestSetup& setup,
+                                 const std::function<double(double)>& departure, double inner,
+                                 double outer, int points) {
+    return wavefrontErrorOf(departure, setup, {inner, outer}, std::max(points, 2));
+}
+
 std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSetup& setup,
-                                       int points) {
+                                       int points, const Allowance& allowance) {
     points = std::max(points, 2); // piston and focus take two
     const Annulus annulus = annulusOf(report, setup);
+    const double reading = allowance.profile * readingErrorOf(report.fit, setup);
     const std::vector<double> error = wavefrontError(report.fit, setup, annulus, points);
     std::vector<std::vector<double>> leftOut;
     for (const SurfaceFit& fit : report.leftOut)
@@ -614,7 +675,7 @@ std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSet
         const double sigma = covarianceSigma(report.fit, setup, [&](const SurfaceFit& f) {
             return wavefrontError(f, setup, annulus, points)[at];
         });
-        const Measured band = interval(error[at], spread, sigma, 0.0);
+        const Measured band = interval(error[at], spread, sigma, reading);
         profile.push_back({ringMiddle(annulus, k, points), band.value, band.low, band.high});
     }
     return profile;

@@ -48,6 +48,10 @@ struct SurfaceFit {
     double centreY = 0.0;
     double reach = 1.0;    // the share of the radius the samples reach
     double residual = 0.0; // rms, periods
+    // The part of the residual alike over neighbouring samples, rms, periods: what is left of its
+    // square once half the mean square difference between each sample's residual and its nearest
+    // neighbour's, which noise of its own at each sample makes, is taken away.
+    double correlatedResidual = 0.0;
     // Of the fitted parameters, in the order offset, phase, turn, centre x and y, terms (in waves
     // of the test light).
     Eigen::MatrixXd covariance;
@@ -110,22 +114,30 @@ double zoneTolerance(double r, double diameter, double radius, double wavelength
 // so they do not average out over many, and part of them lies along the profile's own terms,
 // where the fit takes them for the surface and leaves no residual; only their part across those
 // terms stays in the residual. Having no preferred shape, the two parts are in proportion, so the
-// residual gives their size: a phase error of e periods across the lines is a wavefront slope
-// error of e p / R, and over the radius a wavefront error of e p a / R, which in waves of the
-// reporting wavelength is MirrorReport::readingError. Each number's allowance is that times its
-// own factor below (the conic's over the RMS wavefront error one unit of conic makes, its
-// sensitivity), added in quadrature to its statistical spread.
+// residual's part alike over neighbouring samples (SurfaceFit::correlatedResidual; noise of each
+// sample's own the fit's covariance allows for already) gives their size: a phase error of e
+// periods across the lines is a wavefront slope error of e p / R, and over the radius a
+// wavefront error of e p a / R, which in waves of the reporting wavelength is
+// MirrorReport::readingError. Each number's allowance is that times its own factor below (the
+// conic's over the RMS wavefront error one unit of conic makes, its sensitivity), added in
+// quadrature to its statistical spread; so is the allowance at each point of the wavefront
+// error's band across the radius (errorProfile()).
 struct Allowance {
     double rms = 0.0;
     double pv = 0.0;
     double conic = 0.0;
+    double profile = 0.0;
 };
 
 // The factors the measurement uses: on photographs of known mirrors, worked out with diffraction
 // through a camera and of other surfaces, set-ups and cameras than the accuracy study reports on
 // (`accuracy_study --calibrate` measures them again), each interval held the truth in nine
-// cases out of ten.
-inline constexpr Allowance kAllowance{.rms = 0.080, .pv = 0.40, .conic = 0.086};
+// cases out of ten, and the band across the radius at nine points in ten.
+inline constexpr Allowance kAllowance{.rms = 0.093, .pv = 0.43, .conic = 0.098, .profile = 0.13};
+
+// The fit's residual alike over neighbouring samples as a wavefront error over the radius, in
+// waves of the reporting wavelength (see Allowance).
+double readingErrorOf(const SurfaceFit& fit, const TestSetup& setup);
 
 // What the measurement reports. The wavefront error is twice the surface's departure from the
 // target, with piston and focus (the best focus, by least squares) removed, over the annulus the
@@ -137,7 +149,8 @@ struct MirrorReport {
     Measured rms;
     Measured strehl; // exp(-(2 pi rms)²), Marechal's approximation; fair below 0.2 wave rms
     double measuredRadius = 0.0; // the share of the radius measured
-    // The fit's residual as a wavefront error over the radius, waves (see Allowance).
+    // The fit's residual alike over neighbouring samples as a wavefront error over the radius,
+    // waves (see Allowance).
     double readingError = 0.0;
     std::vector<Zone> zones;
     std::vector<std::string> warnings;
@@ -182,8 +195,15 @@ struct ProfilePoint {
 // The wavefront error at the middles of `points` rings of equal width over the annulus the
 // report's numbers are taken over, from the obstruction to the radius measured, as the report's
 // P-V and RMS take it; the band as the report's intervals are had, from the fit's covariance and
-// the spread of the fits leaving out a sector.
+// the spread of the fits leaving out a sector, with `allowance` for the reading's errors.
 std::vector<ProfilePoint> errorProfile(const MirrorReport& report, const TestSetup& setup,
-                                       int points = 80);
+                                       int points = 80, const Allowance& allowance = kAllowance);
+
+// The same error of a profile given as its departure from the vertex sphere at r = rho a, in
+// millimetres, at the middles of `points` rings over the annulus from `inner` to `outer`: of a
+// true surface, what errorProfile() should give.
+std::vector<double> profileError(const TestSetup& setup,
+                                 const std::function<double(double)>& departure, double inner,
+                                 double outer, int points);
 
 } // namespace optics

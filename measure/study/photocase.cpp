@@ -25,13 +25,6 @@ double between(std::mt19937& random, double low, double high) {
     return low + (high - low) * (double(random()) / 4294967296.0);
 }
 
-// The true surface's departure from the vertex sphere at r = rho a, millimetres.
-double trueDeparture(const optics::Surface& made, double rho) {
-    const double r = rho * made.apertureRadius();
-    return made.sag(r, 0.0) -
-           optics::Surface(made.diameter(), made.radiusOfCurvature()).sag(r, 0.0);
-}
-
 double median(std::vector<double> values) {
     if (values.empty())
         return NAN;
@@ -40,6 +33,12 @@ double median(std::vector<double> values) {
 }
 
 } // namespace
+
+double trueDeparture(const optics::Surface& surface, double rho) {
+    const double r = rho * surface.apertureRadius();
+    return surface.sag(r, 0.0) -
+           optics::Surface(surface.diameter(), surface.radiusOfCurvature()).sag(r, 0.0);
+}
 
 double PhotoCase::offset() const {
     return optics::offsetForLinePairs(optics::Surface(setup.diameter, setup.radiusOfCurvature),
@@ -155,6 +154,14 @@ Assessment assess(const PhotoCase& c, const PhotoResult& result) {
         a.reach);
     a.differenceRms = difference.rms;
     a.differencePv = difference.pv;
+    const std::vector<optics::ProfilePoint> band =
+        optics::errorProfile(report, c.setup, kProfilePoints);
+    const std::vector<double> error =
+        optics::profileError(c.setup, truth, inner, a.reach, kProfilePoints);
+    int held = 0;
+    for (std::size_t k = 0; k < band.size(); ++k)
+        held += band[k].low <= error[k] && error[k] <= band[k].high;
+    a.profileHeld = double(held) / double(band.size());
     return a;
 }
 
@@ -166,6 +173,7 @@ PhotoSummary summarize(const std::vector<const Assessment*>& assessments) {
     PhotoSummary s;
     std::vector<double> rms, pv;
     int within = 0, rmsWithin = 0, conic = 0, pvHeld = 0, rmsHeld = 0, strehl = 0;
+    double profile = 0.0;
     for (const Assessment* a : assessments) {
         ++s.photographs;
         if (!a->measured)
@@ -179,6 +187,7 @@ PhotoSummary summarize(const std::vector<const Assessment*>& assessments) {
         pvHeld += a->pvHeld();
         rmsHeld += a->rmsHeld();
         strehl += a->strehlHeld();
+        profile += a->profileHeld;
     }
     if (s.measured == 0)
         return s;
@@ -193,6 +202,7 @@ PhotoSummary summarize(const std::vector<const Assessment*>& assessments) {
     s.pvHeld = pvHeld / n;
     s.rmsHeld = rmsHeld / n;
     s.strehlHeld = strehl / n;
+    s.profileHeld = profile / n;
     return s;
 }
 

@@ -50,6 +50,9 @@ void drawCamera(PhotoCase& c, double pixels, unsigned seed);
 // The camera's JPEG of the case's diffraction picture, opened again.
 QImage photographOf(const PhotoCase& c);
 
+// A surface's departure from its vertex sphere at r = rho a, millimetres.
+double trueDeparture(const optics::Surface& surface, double rho);
+
 // The measurement of one photograph against the truth.
 struct Assessment {
     bool measured = false;
@@ -70,6 +73,9 @@ struct Assessment {
     bool pvHeld() const { return pv.low <= truth.pv && truth.pv <= pv.high; }
     bool rmsHeld() const { return rms.low <= truth.rms && truth.rms <= rms.high; }
     bool strehlHeld() const { return strehl.low <= trueStrehl && trueStrehl <= strehl.high; }
+    // The share of the points across the radius where the wavefront error's 90% band
+    // (optics::errorProfile) holds the true error.
+    double profileHeld = 0.0;
     // The goals' bounds: measured less true within 0.025 wave RMS and 0.1 wave P-V; the RMS
     // reported within 15% of the truth's, or 0.01 wave where that is more.
     bool withinBounds() const;
@@ -77,6 +83,9 @@ struct Assessment {
 };
 
 Assessment assess(const PhotoCase& c, const PhotoResult& result);
+
+// The points across the radius the wavefront error's band is judged at.
+inline constexpr int kProfilePoints = 80;
 
 // Photographs the case, measures the photograph and assesses the measurement.
 Assessment measureCase(const PhotoCase& c);
@@ -98,6 +107,7 @@ struct PhotoSummary {
     double worstDifferenceRms = 0.0, worstDifferencePv = 0.0;
     double rmsWithin = 0.0;
     double conicHeld = 0.0, pvHeld = 0.0, rmsHeld = 0.0, strehlHeld = 0.0;
+    double profileHeld = 0.0; // the mean over the photographs measured
 
     bool boundsMet() const { return measured > 0 && withinBounds >= Goals::share; }
     bool medianMet() const {

@@ -136,14 +136,15 @@ void MeasureStudyTest::meetsTheGoalsAsAWhole() {
         alone.push_back(&a);
     const measure::study::PhotoSummary spread = measure::study::summarize(alone);
     qInfo("within the bounds %.0f%%, median RMS off %.4f, RMS reported within %.0f%%; held: "
-          "conic %.0f%%, P-V %.0f%%, RMS %.0f%%, Strehl %.0f%%",
+          "conic %.0f%%, P-V %.0f%%, RMS %.0f%%, Strehl %.0f%%, the band across the radius at "
+          "%.0f%% of its points",
           100 * s.withinBounds, s.medianDifferenceRms, 100 * s.rmsWithin, 100 * s.conicHeld,
-          100 * s.pvHeld, 100 * s.rmsHeld, 100 * s.strehlHeld);
+          100 * s.pvHeld, 100 * s.rmsHeld, 100 * s.strehlHeld, 100 * s.profileHeld);
 
     // The intervals on a dozen photographs: nine in ten is the aim, so fewer than two in three
     // would be far outside what chance allows (well under 1% at twelve); nor may they buy that by
     // width, a median half-width of 0.05 wave being far wider than the reading's errors.
-    for (const double held : {s.conicHeld, s.pvHeld, s.rmsHeld, s.strehlHeld})
+    for (const double held : {s.conicHeld, s.pvHeld, s.rmsHeld, s.strehlHeld, s.profileHeld})
         QVERIFY2(held >= 2.0 / 3.0, qPrintable(QString::number(held)));
     QVERIFY2(median(rmsHalfWidths) < 0.05, qPrintable(QString::number(median(rmsHalfWidths))));
     // What the allowance mends: the fit's own spread alone holds the truth in fewer than half.

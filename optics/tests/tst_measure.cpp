@@ -194,6 +194,10 @@ void MeasureTest::errorProfileFollowsTheTruth_data() {
     // How far off the band the truth may lie: nothing where the fit's terms hold the mirror (a
     // conic), and beside an edge or a zone what they cannot follow, a few thousandths of a wave.
     QTest::addColumn<double>("slack");
+    // How wide the band may be, its median half-width over the true P-V: narrow where the fit's
+    // terms hold the mirror, and about a zone wide enough to hold what they cannot follow, which
+    // the residual tells.
+    QTest::addColumn<double>("widest");
     // Where the profile falls short of following the truth within its band, and why.
     QTest::addColumn<QString>("shortOfGoals");
     const TestSetup f5{
@@ -201,27 +205,28 @@ void MeasureTest::errorProfileFollowsTheTruth_data() {
     TestSetup obstructed = f5;
     obstructed.obstruction = 50;
     obstructed.reportWavelength = 0.6328e-3;
-    const QString ringing = QStringLiteral(
-        "the fit's terms ring about a zone a third of the radius wide, up to 0.025 wave off, "
-        "which the band, made of the noise's share alone, does not hold");
-    QTest::newRow("80% corrected") << f5 << Mirror{-0.8, {}} << 0.0 << QString();
+    QTest::newRow("80% corrected") << f5 << Mirror{-0.8, {}} << 0.0 << 0.1 << QString();
     QTest::newRow("a turned edge")
         << f5 << Mirror{-1.0, [](double a) { return turnedEdge(a, 0.85, 80e-6, 2.0); }} << 0.005
-        << QString();
+        << 0.1 << QString();
     QTest::newRow("obstructed, reported in red light, 90% corrected")
-        << obstructed << Mirror{-0.9, {}} << 0.0 << QString();
+        << obstructed << Mirror{-0.9, {}} << 0.0 << 0.1 << QString();
     QTest::newRow("a raised zone at 0.7 of the radius")
         << f5 << Mirror{-1.0, [](double a) { return raisedZone(a, 0.7, 0.15, 60e-6); }} << 0.005
-        << ringing;
+        << 0.25
+        << QStringLiteral("the fit's terms ring about a zone a third of the radius wide, 0.012 "
+                          "wave RMS off where 0.011 is the goal; the band, allowing for what the "
+                          "residual shows they cannot follow, holds the truth");
     QTest::newRow("obstructed, reported in red light, a raised zone at 0.5")
         << obstructed << Mirror{-1.0, [](double a) { return raisedZone(a, 0.5, 0.2, 50e-6); }}
-        << 0.005 << ringing;
+        << 0.005 << 0.25 << QString();
 }
 
 void MeasureTest::errorProfileFollowsTheTruth() {
     QFETCH(TestSetup, setup);
     QFETCH(Mirror, mirror);
     QFETCH(double, slack);
+    QFETCH(double, widest);
     QFETCH(QString, shortOfGoals);
     std::string why;
     const auto report = measure(setup, samplesOf(setup, mirror, -6.0, 0.01), why);
@@ -246,7 +251,7 @@ void MeasureTest::errorProfileFollowsTheTruth() {
     const std::vector<double> truth = trueProfile(setup, mirror, rho);
     const auto [lo, hi] = std::minmax_element(truth.begin(), truth.end());
     std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
-    QVERIFY2(band[band.size() / 2] <= 0.1 * (*hi - *lo) + 0.01,
+    QVERIFY2(band[band.size() / 2] <= widest * (*hi - *lo) + 0.01,
              qPrintable(QStringLiteral("the band's median half-width %1, the true P-V %2")
                             .arg(band[band.size() / 2])
                             .arg(*hi - *lo)));

@@ -338,21 +338,33 @@ Calibration calibrationOf(const PhotoCase& c, const optics::MirrorReport& report
                           const measure::study::Assessment& a) {
     Calibration k;
     optics::MirrorReport none = report, unit = report;
-    optics::report(none, c.setup, {});
-    optics::report(unit, c.setup, {1.0, 1.0, 1.0});
+    const optics::Allowance noAllowance{}, units{1.0, 1.0, 1.0, 1.0};
+    optics::report(none, c.setup, noAllowance);
+    optics::report(unit, c.setup, units);
     k.readingError = none.readingError;
+    const auto judged = [](double value, double truth, double low0, double high0, double low1,
+                           double high1) {
+        const double s0 = (high0 - low0) / (2.0 * 1.6449), s1 = (high1 - low1) / (2.0 * 1.6449);
+        return Judged{std::abs(value - truth), s0, std::sqrt(std::max(0.0, s1 * s1 - s0 * s0))};
+    };
     const optics::Measured optics::MirrorReport::*numbers[] = {
         &optics::MirrorReport::rms, &optics::MirrorReport::pv, &optics::MirrorReport::conic};
     const double truths[] = {a.truth.rms, a.truth.pv, a.truth.conic};
-    const auto sigmaOf = [](const optics::Measured& m) {
-        return (m.high - m.low) / (2.0 * 1.6449);
-    };
     for (int n = 0; n < 3; ++n) {
-        const double s0 = sigmaOf(none.*numbers[n]), s1 = sigmaOf(unit.*numbers[n]);
-        k.off[n] = std::abs((none.*numbers[n]).value - truths[n]);
-        k.spread[n] = s0;
-        k.unit[n] = std::sqrt(std::max(0.0, s1 * s1 - s0 * s0));
+        const optics::Measured &m0 = none.*numbers[n], &m1 = unit.*numbers[n];
+        k.numbers[std::size_t(n)] = judged(m0.value, truths[n], m0.low, m0.high, m1.low, m1.high);
     }
+    const int points = measure::study::kProfilePoints;
+    const std::vector<optics::ProfilePoint> band0 =
+        optics::errorProfile(none, c.setup, points, noAllowance);
+    const std::vector<optics::ProfilePoint> band1 =
+        optics::errorProfile(none, c.setup, points, units);
+    const std::vector<double> truth = optics::profileError(
+        c.setup, [&](double rho) { return measure::study::trueDeparture(c.mirror, rho); },
+        std::clamp(c.setup.obstruction / c.setup.diameter, 0.0, 0.9), a.reach, points);
+    for (std::size_t i = 0; i < band0.size(); ++i)
+        k.profile.push_back(judged(band0[i].error, truth[i], band0[i].low, band0[i].high,
+                                   band1[i].low, band1[i].high));
     return k;
 }
 
@@ -363,13 +375,11 @@ std::vector<double> sorted(std::vector<double> values) {
 
 } // namespace
 
-double Calibration::least(int number) const {
-    const double needed = off[number] / 1.6449;
-    if (needed <= spread[number])
+double Judged::least() const {
+    const double needed = off / 1.6449;
+    if (needed <= spread)
         return 0.0;
-    return unit[number] > 0.0
-               ? std::sqrt(needed * needed - spread[number] * spread[number]) / unit[number]
-               : INFINITY;
+    return unit > 0.0 ? std::sqrt(needed * needed - spread * spread) / unit : INFINITY;
 }
 
 CalibrationFindings findingsOf(const std::vector<PhotoRow>& rows) {
@@ -381,21 +391,27 @@ CalibrationFindings findingsOf(const std::vector<PhotoRow>& rows) {
     f.measured = int(kept.size());
     if (kept.empty())
         return f;
-    for (int n = 0; n < 3; ++n) {
+    for (std::size_t n = 0; n < 3; ++n) {
         std::vector<double> least, fixedLeast, residualSigma, fixedSigma;
         for (const Calibration* k : kept) {
-            least.push_back(k->least(n));
-            fixedLeast.push_back(k->least(n) * k->readingError);
+            least.push_back(k->numbers[n].least());
+            fixedLeast.push_back(k->numbers[n].least() * k->readingError);
         }
         f.factor[n] = quantile(sorted(least), 0.9);
         const double fixed = quantile(sorted(fixedLeast), 0.9);
         for (const Calibration* k : kept) {
-            residualSigma.push_back(std::hypot(k->spread[n], f.factor[n] * k->unit[n]));
-            fixedSigma.push_back(std::hypot(k->spread[n], fixed * k->unit[n] / k->readingError));
+            const Judged& j = k->numbers[n];
+            residualSigma.push_back(std::hypot(j.spread, f.factor[n] * j.unit));
+            fixedSigma.push_back(std::hypot(j.spread, fixed * j.unit / k->readingError));
         }
         f.residualSigma[n] = quantile(sorted(residualSigma), 0.5);
         f.fixedSigma[n] = quantile(sorted(fixedSigma), 0.5);
     }
+    std::vector<double> least;
+    for (const Calibration* k : kept)
+        for (const Judged& j : k->profile)
+            least.push_back(j.least());
+    f.profileFactor = quantile(sorted(least), 0.9);
     return f;
 }
 
@@ -554,11 +570,12 @@ QStringList summaryTableOf(const std::vector<PhotoRow>& rows) {
         QStringLiteral(
             "| surfaces | photographs | measured | measured − true within 0.025 wave RMS and 0.1 "
             "P-V | measured − true: median RMS | measured − true: median P-V | RMS reported "
-            "within ± 15% or 0.01 wave | 90% interval held: conic | P-V | RMS | Strehl | eye: "
-            "read, of the cases an estimate is for | eye, rough: within ± 20% | eye, rough: "
-            "off, waves | eye, matched: within ± 20% | eye, matched: off, waves |"),
+            "within ± 15% or 0.01 wave | 90% interval held: conic | P-V | RMS | Strehl | 90% "
+            "band across the radius held, share of its points | eye: read, of the cases an "
+            "estimate is for | eye, rough: within ± 20% | eye, rough: off, waves | eye, "
+            "matched: within ± 20% | eye, matched: off, waves |"),
         QStringLiteral("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-                       "---:|---:|")};
+                       "---:|---:|---:|")};
     for (const auto& [label, members] : photoGroups(rows)) {
         const measure::study::PhotoSummary s = photoSummary(members);
         const EyeFigures e = eyeFigures(members);
@@ -572,8 +589,9 @@ QStringList summaryTableOf(const std::vector<PhotoRow>& rows) {
                           any ? fixed(s.medianDifferencePv, 3) : QString(), share(s.rmsWithin),
                           share(s.conicHeld), share(s.pvHeld), share(s.rmsHeld),
                           share(s.strehlHeld)) +
-                 QStringLiteral("%1 | %2 | %3 | %4 | %5 |")
-                     .arg(e.cases ? QStringLiteral("%1 of %2").arg(e.read).arg(e.cases)
+                 QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 |")
+                     .arg(share(s.profileHeld),
+                          e.cases ? QStringLiteral("%1 of %2").arg(e.read).arg(e.cases)
                                   : QStringLiteral("none is for them"),
                           shareOrBlank(e.roughWithin), wavesOrBlank(e.roughWaves),
                           shareOrBlank(e.matchedWithin), wavesOrBlank(e.matchedWaves));
@@ -677,7 +695,8 @@ void publishSummary(const QString& name, const measure::study::PhotoSummary& s,
         {"held.conic", s.conicHeld},
         {"held.pv", s.pvHeld},
         {"held.rms", s.rmsHeld},
-        {"held.strehl", s.strehlHeld}};
+        {"held.strehl", s.strehlHeld},
+        {"held.profile", s.profileHeld}};
     // With nothing measured there is nothing to say beyond the counts.
     for (const auto& [field, value] : fields)
         if (std::isfinite(value) &&
@@ -757,10 +776,12 @@ void publishPhotos(const std::vector<PhotoRow>& rows, const std::vector<PhotoRow
             values.numbers[QStringLiteral("photo.calibration.fixedSigma.") + name] =
                 f.fixedSigma[n];
         }
+        values.numbers[QStringLiteral("photo.calibration.factor.profile")] = f.profileFactor;
     }
     values.numbers[QStringLiteral("photo.allowance.rms")] = optics::kAllowance.rms;
     values.numbers[QStringLiteral("photo.allowance.pv")] = optics::kAllowance.pv;
     values.numbers[QStringLiteral("photo.allowance.conic")] = optics::kAllowance.conic;
+    values.numbers[QStringLiteral("photo.allowance.profile")] = optics::kAllowance.profile;
     values.numbers[QStringLiteral("photo.loops.cases")] = double(loops.size());
     values.numbers[QStringLiteral("photo.slit.cases")] = double(slits.size());
     values.tables[QStringLiteral("photo.summary")] = summaryTableOf(rows);
@@ -786,7 +807,8 @@ QByteArray photoCsv(const std::vector<PhotoRow>& rows) {
         "slit_periods,disc_px,frame_px,blur_px,noise,unevenness,jpeg_quality,seed,refused,"
         "radius_measured,difference_rms,difference_pv,rms_true,rms,rms_low,rms_high,pv_true,pv,"
         "pv_low,pv_high,conic_true,conic,conic_low,conic_high,strehl_true,strehl,strehl_low,"
-        "strehl_high,held_conic,held_pv,held_rms,held_strehl,within_bounds,rms_within,"
+        "strehl_high,held_conic,held_pv,held_rms,held_strehl,held_profile_share,within_bounds,"
+        "rms_within,"
         "reading_error_waves,eye_estimate,eye_problem,eye_truth,eye_rough,eye_matched,"
         "eye_no_match")};
     const auto quoted = [](QString text) {
@@ -826,9 +848,10 @@ QByteArray photoCsv(const std::vector<PhotoRow>& rows) {
                   << measured(a.pv, 4) << fixed(a.truth.conic, 4) << measured(a.conic, 4)
                   << fixed(a.trueStrehl, 4) << measured(a.strehl, 4) << yes(a.conicHeld())
                   << yes(a.pvHeld()) << yes(a.rmsHeld()) << yes(a.strehlHeld())
-                  << yes(a.withinBounds()) << yes(a.rmsWithin()) << fixed(a.readingError, 4);
+                  << fixed(a.profileHeld, 3) << yes(a.withinBounds()) << yes(a.rmsWithin())
+                  << fixed(a.readingError, 4);
         } else {
-            for (int i = 0; i < 26; ++i)
+            for (int i = 0; i < 27; ++i)
                 cells << QString();
         }
         cells << estimateName(r.c.eye);
@@ -865,9 +888,10 @@ void printCalibration() {
             continue;
         }
         const Calibration& k = *r.calibration;
-        std::printf("%6.3f %6.3f | %8.4f %8.4f %8.4f | %6.2f %6.2f %6.2f\n", r.photo.reach,
-                    k.readingError, k.off[0], k.off[1], k.off[2], k.least(0), k.least(1),
-                    k.least(2));
+        std::printf("%6.3f %6.3f | %8.4f %8.4f %8.4f | %6.2f %6.2f %6.2f | band held at %.0f%%\n",
+                    r.photo.reach, k.readingError, k.numbers[0].off, k.numbers[1].off,
+                    k.numbers[2].off, k.numbers[0].least(), k.numbers[1].least(),
+                    k.numbers[2].least(), 100 * r.photo.profileHeld);
     }
     std::vector<const measure::study::Assessment*> all;
     for (const PhotoRow& r : rows)
@@ -875,17 +899,19 @@ void printCalibration() {
     const measure::study::PhotoSummary s = measure::study::summarize(all);
     const CalibrationFindings f = findingsOf(rows);
     std::printf("\nMeasured %d of %d. The least factors that hold the truth in 90%% of them: "
-                "rms %.3f, pv %.3f, conic %.3f.\n",
-                s.measured, s.photographs, f.factor[0], f.factor[1], f.factor[2]);
+                "rms %.4f, pv %.4f, conic %.4f; at 90%% of the points across the radius, %.4f.\n",
+                s.measured, s.photographs, f.factor[0], f.factor[1], f.factor[2], f.profileFactor);
     const char* const names[] = {"RMS", "P-V", "conic"};
     for (int n = 0; n < 3; ++n)
         std::printf("%s: the median standard deviation %.4f with the residual's allowance, %.4f "
                     "with one of one size for every photograph\n",
                     names[n], f.residualSigma[n], f.fixedSigma[n]);
-    std::printf("With the factors built in (rms %.3f, pv %.3f, conic %.3f) the intervals held the "
-                "truth in: conic %.0f%%, P-V %.0f%%, RMS %.0f%%, Strehl %.0f%%.\n",
+    std::printf("With the factors built in (rms %.3f, pv %.3f, conic %.3f, across the radius "
+                "%.3f) the intervals held the truth in: conic %.0f%%, P-V %.0f%%, RMS %.0f%%, "
+                "Strehl %.0f%%; the band at %.0f%% of the points.\n",
                 optics::kAllowance.rms, optics::kAllowance.pv, optics::kAllowance.conic,
-                100 * s.conicHeld, 100 * s.pvHeld, 100 * s.rmsHeld, 100 * s.strehlHeld);
+                optics::kAllowance.profile, 100 * s.conicHeld, 100 * s.pvHeld, 100 * s.rmsHeld,
+                100 * s.strehlHeld, 100 * s.profileHeld);
 }
 
 } // namespace accuracy

@@ -28,16 +28,23 @@ struct PhotoStudyCase {
     bool loops = false; // the bands close into loops over part of the disc
 };
 
-// What the calibration keeps of a photograph measured: how far its RMS, P-V and conic (in that
-// order) were off the truth, their statistical spread (the intervals without the allowance for
-// the reading's errors, as standard deviations) and the allowance one unit of each factor of
-// optics::Allowance gives them.
+// What the calibration keeps of a number a photograph's measurement gives: how far it was off
+// the truth, its statistical spread (the interval without the allowance for the reading's
+// errors, as a standard deviation), and the allowance one unit of its factor of
+// optics::Allowance gives it.
+struct Judged {
+    double off = 0.0, spread = 0.0, unit = 0.0;
+
+    // The least factor with which the 90% interval holds the truth.
+    double least() const;
+};
+
+// What the calibration keeps of a photograph measured: its RMS, P-V and conic (in that order),
+// and the wavefront error at each point of its band across the radius.
 struct Calibration {
     double readingError = 0.0;
-    std::array<double, 3> off{}, spread{}, unit{};
-
-    // The least factor with which the number's 90% interval holds the truth.
-    double least(int number) const;
+    std::array<Judged, 3> numbers;
+    std::vector<Judged> profile;
 };
 
 struct PhotoRow {
@@ -50,10 +57,13 @@ struct PhotoRow {
 // What a set of rows measured for the calibration asks of the allowance: for the RMS, P-V and
 // conic the least factor with which the interval holds the truth in nine of ten photographs
 // measured, and the median standard deviation of the intervals with it, beside that of an
-// allowance of one size for every photograph set to hold the truth as often.
+// allowance of one size for every photograph set to hold the truth as often; for the band
+// across the radius, the least factor with which it holds the truth at nine points in ten of
+// all the photographs'.
 struct CalibrationFindings {
     int measured = 0;
     std::array<double, 3> factor{}, residualSigma{}, fixedSigma{};
+    double profileFactor = 0.0;
 };
 CalibrationFindings findingsOf(const std::vector<PhotoRow>& rows);
 
