@@ -79,6 +79,10 @@ struct Measured {
     double high = 0.0;
 };
 
+// The 90% interval of a number from its spread over the fits leaving out a sector (jackknife)
+// and from the fit's covariance (its standard deviation), the wider of the two.
+Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma);
+
 // A zone as a Foucault tester reads it: where its centre of curvature lies beyond the centre's,
 // with the source as set up (moving with the knife: the zone's normal meets the axis there, a
 // paraboloid's r² / 2R further out; fixed at the centre of curvature: its light comes back to the
