@@ -2,10 +2,16 @@
 // grating (or the mirror) turned a quarter turn: diffraction pictures through the camera, of
 // surfaces that are not round, held to the truth they were made from.
 #include "measure/pipeline.h"
+#include "measure/report.h"
 #include "measure/tests/studyphotos.h"
 
 #include <Eigen/Dense>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -81,6 +87,7 @@ private slots:
     void measuresTheWholeSurface_data();
     void measuresTheWholeSurface();
     void refusesPairsThatDoNotFit();
+    void commandLine();
 };
 
 void MeasurePairTest::measuresTheWholeSurface_data() {
@@ -209,6 +216,75 @@ void MeasurePairTest::refusesPairsThatDoNotFit() {
     QVERIFY(!scaled.measured());
     QVERIFY2(scaled.why.contains(QStringLiteral("10% larger in second.jpg")),
              qPrintable(scaled.why));
+}
+
+void MeasurePairTest::commandLine() {
+    const Pair pair{{setupOf(200, 5, 100, true), -1.0, {}, 6}, 0.3, 30};
+    const core::MeasureSetup& setup = pair.mirror.setup;
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.jpg"));
+    const QString second = folder.filePath(QStringLiteral("second.jpg"));
+    QVERIFY(study::photographOf(setup, pair.surface(0.0), pair.mirror.offset(), kFirstBands)
+                .save(first, "jpeg", 95));
+    QVERIFY(
+        study::photographOf(setup, pair.surface(-kPi / 2), pair.mirror.offset(), kFirstBands - 90)
+            .save(second, "jpeg", 95));
+    const QStringList options{QStringLiteral("--json"), QStringLiteral("--diameter"),
+                              QStringLiteral("200mm"),  QStringLiteral("--roc"),
+                              QStringLiteral("2000mm"), QStringLiteral("--grating"),
+                              QStringLiteral("100lpi"), QStringLiteral("--inside")};
+    QProcess run;
+    run.start(QStringLiteral(KESTROVA_MEASURE_TOOL),
+              options + QStringList{QStringLiteral("--second"), second, first});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+    for (const char* key : {"photo",
+                            "second_photo",
+                            "conic",
+                            "rms_waves",
+                            "zones",
+                            "astigmatism_waves",
+                            "astigmatism_interval",
+                            "astigmatism_angle_deg",
+                            "astigmatism_angle_interval",
+                            "coma_waves",
+                            "coma_interval",
+                            "trefoil_waves",
+                            "trefoil_interval",
+                            "map_pv_waves",
+                            "map_pv_interval",
+                            "map_rms_waves",
+                            "map_rms_interval",
+                            "map_strehl",
+                            "map_strehl_interval",
+                            "warnings"})
+        QVERIFY2(json.contains(QLatin1String(key)), key);
+    // The same numbers as the window's way.
+    const measure::PairResult direct =
+        measure::measurePairFiles(setup, first, second, optics::SecondTurn::Grating);
+    QVERIFY(direct.measured());
+    QCOMPARE(json.value(QStringLiteral("astigmatism_waves")).toDouble(),
+             direct.report->astigmatism.value);
+    QCOMPARE(json.value(QStringLiteral("map_rms_waves")).toDouble(), direct.report->rms.value);
+    // The same bands told to be the mirror turned: refused in words, 1.
+    run.start(QStringLiteral(KESTROVA_MEASURE_TOOL),
+              options.mid(1) + QStringList{QStringLiteral("--mirror-turned"), second, first});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY(run.readAllStandardOutput().contains("with the mirror turned"));
+    // One photograph: its report says what it cannot see.
+    run.start(QStringLiteral(KESTROVA_MEASURE_TOOL), options + QStringList{first});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(QJsonDocument::fromJson(run.readAllStandardOutput())
+                .object()
+                .value(QStringLiteral("warnings"))
+                .toArray()
+                .contains(QStringLiteral("Astigmatism cannot be seen from one photograph: these "
+                                         "are the numbers of the surface of revolution that fits "
+                                         "it best. A second photograph with the grating turned a "
+                                         "quarter turn measures the whole surface.")));
 }
 
 QTEST_GUILESS_MAIN(MeasurePairTest)
