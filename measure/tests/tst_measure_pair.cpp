@@ -104,10 +104,12 @@ void MeasurePairTest::measuresTheWholeSurface_data() {
         << Pair{{f5, -0.8, {}, 6}, 0.3, 45} << QString();
     QTest::newRow("0.5 wave at 120 degrees with a turned edge, outside")
         << Pair{{setupOf(200, 5, 100, false), -1.0, turnedEdge, 6}, 0.5, 120}
-        << QStringLiteral("outside, the bands are read over only 0.8 of the disc in each "
-                          "photograph, and where one has none the terms that are not round are "
-                          "held by the other alone: the map is 0.06 to 0.09 wave RMS off there, "
-                          "with or without the turned edge or the astigmatism");
+        << QStringLiteral("outside, where the bands are read over only 0.8 of each disc, the "
+                          "map is off by rings of the round terms, 0.045 wave RMS inside 0.8 of "
+                          "the radius and 0.13 beyond; it is so without the turned edge or the "
+                          "astigmatism too, where one photograph's fit of the round part alone "
+                          "comes within 0.01 wave of the true RMS: why the pair's round terms "
+                          "ring there is not yet found");
     QTest::newRow("trefoil of 0.2 wave") << Pair{{f5, -1.0, {}, 6}, 0.0, 20, 0.2} << QString();
     QTest::newRow("a decentred hill, 80% corrected")
         << Pair{{f5, -0.8, {}, 6}, 0.0, 0, 0.0, true} << QString();
