@@ -560,8 +560,12 @@ void reportPair(PairReport& result, const TestSetup& setup) {
         for (const PairNumbers& each : spread)
             values.push_back(isAngle ? near(each.*of, numbers.*of) : each.*of);
         Measured m = interval(numbers.*of, values, variance > 0.0 ? std::sqrt(variance) : 0.0);
-        if (!isAngle) // sizes, P-V and RMS are never below 0
+        if (!isAngle) { // sizes, P-V and RMS are never below 0
             m.low = std::max(0.0, m.low);
+        } else { // an axis is known to a half turn at worst
+            m.low = std::max(m.low, m.value - 90.0);
+            m.high = std::min(m.high, m.value + 90.0);
+        }
         return m;
     };
     result.astigmatism = measured(&PairNumbers::astigmatism, false);

@@ -102,14 +102,18 @@ void MeasurePairTest::measuresTheWholeSurface_data() {
         << Pair{{f5, -1.0, {}, 6}, 0.2, 0} << QString();
     QTest::newRow("0.3 wave at 45 degrees, 80% corrected")
         << Pair{{f5, -0.8, {}, 6}, 0.3, 45} << QString();
-    QTest::newRow("0.5 wave at 120 degrees with a turned edge, outside")
+    QTest::newRow("0.5 wave at 120 degrees with a turned edge")
+        << Pair{{f5, -1.0, turnedEdge, 6}, 0.5, 120} << QString();
+    QTest::newRow("the same, outside")
         << Pair{{setupOf(200, 5, 100, false), -1.0, turnedEdge, 6}, 0.5, 120}
-        << QStringLiteral("outside, where the bands are read over only 0.8 of each disc, the "
-                          "map is off by rings of the round terms, 0.045 wave RMS inside 0.8 of "
-                          "the radius and 0.13 beyond; it is so without the turned edge or the "
-                          "astigmatism too, where one photograph's fit of the round part alone "
-                          "comes within 0.01 wave of the true RMS: why the pair's round terms "
-                          "ring there is not yet found");
+        << QStringLiteral("outside, the phase is read over only 0.8 of each disc and the fit "
+                          "leaves three times the residual it leaves inside (0.016 period RMS "
+                          "against 0.005); the turned edge and the astigmatism each leave the "
+                          "map off: the edge alone by 0.09 wave RMS (its round part by 0.05; one "
+                          "photograph's round fit is 0.03 to 0.04 off there too), the "
+                          "astigmatism alone by 0.06");
+    QTest::newRow("80% corrected, outside, round")
+        << Pair{{setupOf(200, 5, 100, false), -0.8, {}, 6}, 0.0, 0} << QString();
     QTest::newRow("trefoil of 0.2 wave") << Pair{{f5, -1.0, {}, 6}, 0.0, 20, 0.2} << QString();
     QTest::newRow("a decentred hill, 80% corrected")
         << Pair{{f5, -0.8, {}, 6}, 0.0, 0, 0.0, true} << QString();
@@ -180,9 +184,12 @@ void MeasurePairTest::measuresTheWholeSurface() {
           report.rms.value, report.rms.low, report.rms.high, trueRms, differenceRms,
           report.fit.reach);
     // The goals: the astigmatism within 0.03 wave and, from 0.1 wave, its angle within 10
-    // degrees; the map within 0.03 wave RMS of the truth.
-    const bool met = std::abs(report.astigmatism.value - pair.astigmatism) <= 0.03 &&
-                     (pair.astigmatism < 0.1 || angleOff <= 10.0) && differenceRms <= 0.03;
+    // degrees; the trefoil made within 0.03 wave; the map within 0.03 wave RMS of the truth.
+    const bool met =
+        std::abs(report.astigmatism.value - pair.astigmatism) <= 0.03 &&
+        (pair.astigmatism < 0.1 || angleOff <= 10.0) &&
+        (pair.trefoil == 0.0 || std::abs(report.trefoil.value - pair.trefoil) <= 0.03) &&
+        differenceRms <= 0.03;
     if (!shortOfGoals.isEmpty())
         QEXPECT_FAIL("", qPrintable(shortOfGoals), Continue);
     QVERIFY(met);
