@@ -373,7 +373,8 @@ double strehlOf(double rms) {
 }
 
 // The round part as a one-photograph fit: the first photograph's geometry in its own frame and the
-// round terms, their covariance with the offset's, phase's and centre's.
+// round terms, with their covariance and the offset's, phase's, turn's and the centres' (the
+// second's against the first's: no round number takes the geometry's).
 SurfaceFit roundFit(const WavefrontFit& fit, const PhotoSamples& first) {
     SurfaceFit round;
     round.terms = fit.round;
