@@ -179,7 +179,8 @@ QString reportText(const core::MeasureSetup& setup, const PairResult& result) {
     if (!result.report)
         return QStringLiteral("%1: not measured. %2\n").arg(result.names(), result.why);
     const optics::PairReport& r = *result.report;
-    QStringList lines = roundLines(setup, r.round);
+    QStringList lines{QStringLiteral("  The round part, as from one photograph:")};
+    lines << roundLines(setup, r.round);
     lines << QStringLiteral("  The whole surface, from both photographs (the %1 turned):")
                  .arg(result.turn == optics::SecondTurn::Mirror ? QStringLiteral("mirror")
                                                                 : QStringLiteral("grating"));
