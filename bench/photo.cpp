@@ -2,7 +2,9 @@
 // (4032 x 3024, as a phone's camera takes one) of a traced Ronchigram, off-centre, turned, unevenly
 // lit, blurred and noisy, written once to a temporary folder. Prints the median wall time over
 // repeated runs of opening it, of finding its disc, of both (what a tester waits for), of finding
-// its bands' direction, of drawing its disc at 400 x 400 and of reading its bands' phase.
+// its bands' direction, of drawing its disc at 400 x 400 and of reading its bands' phase; and of
+// measuring the whole surface from it and a second such photograph, the grating turned a quarter
+// turn (the goal: 3 s on two cores, `taskset -c 0,1`).
 //
 //   build/bench/photo_bench [runs]
 //
@@ -50,6 +52,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
+    // The second of a pair: the grating turned a quarter turn over the same round mirror.
+    photo::Scene turned = scene;
+    turned.bands = scene.bands - 90;
+    const QString secondPath = folder.filePath(QStringLiteral("turned.jpg"));
+    QImageWriter secondWriter(secondPath, "jpeg");
+    secondWriter.setQuality(90);
+    if (!secondWriter.write(photo::photograph(turned))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(secondPath));
+        return 1;
+    }
     const QImage image = *photo::load(path).value;
     const photo::Circle disc = *photo::findDisc(image, path).value;
     const double bands = *photo::findBands(image, disc, path).value;
@@ -92,7 +104,19 @@ int main(int argc, char* argv[]) {
         {"draw the nulled picture again",
          [&] { (void)measure::nulledPicture(image, measured, sphere, 320); }},
         {"measure from the file", [&] { (void)measure::measureFile(setup, path); }},
+        {"measure the pair from the files",
+         [&] {
+             (void)measure::measurePairFiles(setup, path, secondPath, optics::SecondTurn::Grating);
+         }},
     };
+    const measure::PairResult pair =
+        measure::measurePairFiles(setup, path, secondPath, optics::SecondTurn::Grating);
+    if (!pair.measured()) {
+        std::fprintf(stderr, "the pair was not measured: %s\n", qPrintable(pair.why));
+        return 1;
+    }
+    std::printf("the pair: astigmatism %.3f waves P-V (made 0), map RMS %.3f\n",
+                pair.report->astigmatism.value, pair.report->rms.value);
     std::printf("%-34s %10s\n", "work", "median ms");
     for (const Work& w : work) {
         bench::count(w.name, w.run);

@@ -370,6 +370,9 @@ constexpr Option kOptions[] = {
     {"--report-wavelength", "632.8nm", "the wavelength the errors are reported in"},
     {"--target", "sphere", "the target conic, a number, paraboloid or sphere"},
     {"--obstruction", "50mm", "the diameter of a central hole or obstruction to leave out"},
+    {"--second", "turned.jpg", "the second photograph, with the grating turned a quarter turn"},
+    {"--mirror-turned", "turned.jpg",
+     "the second photograph, with the mirror turned a quarter turn counter-clockwise"},
 };
 
 const Option* findOption(std::string_view name) {
@@ -541,6 +544,21 @@ std::variant<MeasureArguments, ArgumentFault> parseMeasureArguments(std::vector<
     if (accepted.photos.empty())
         return ArgumentFault{"PHOTO", "no photograph: name one or more photographs of the "
                                       "Ronchigram, such as mirror.jpg."};
+    const std::string* second = valueOf("--second");
+    const std::string* mirrorTurned = valueOf("--mirror-turned");
+    if (second && mirrorTurned)
+        return ArgumentFault{"--mirror-turned",
+                             "given with --second: the second photograph was taken with either "
+                             "the grating turned (--second) or the mirror turned "
+                             "(--mirror-turned), not both."};
+    if ((second || mirrorTurned) && accepted.photos.size() != 1)
+        return ArgumentFault{second ? "--second" : "--mirror-turned",
+                             "given with " + std::to_string(accepted.photos.size()) +
+                                 " photographs: name one PHOTO, the first of the pair, with it."};
+    if (second || mirrorTurned) {
+        accepted.second = second ? *second : *mirrorTurned;
+        accepted.mirrorTurned = mirrorTurned != nullptr;
+    }
     return accepted;
 }
 

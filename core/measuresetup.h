@@ -117,6 +117,10 @@ struct MeasureArguments {
     MeasureSetup setup;
     bool json = false;
     std::vector<std::string> photos;
+    // The second photograph of a pair, with photos' one the first; empty for none. The grating was
+    // turned a quarter turn for it (--second) or, with mirrorTurned, the mirror (--mirror-turned).
+    std::string second;
+    bool mirrorTurned = false;
 };
 
 // The command line refused: the entry at fault ("--roc", "PHOTO", an unknown option as typed)
@@ -129,10 +133,11 @@ struct ArgumentFault {
 // Reads the arguments after the tool's name:
 //   [--json] --diameter LEN (--roc LEN | --focal LEN) --grating GRATING
 //   (--offset LEN | --inside | --outside) [--source moving|fixed] [--wavelength NM]
-//   [--report-wavelength NM] [--target K] [--obstruction LEN] PHOTO...
+//   [--report-wavelength NM] [--target K] [--obstruction LEN]
+//   (PHOTO... | (--second PHOTO2 | --mirror-turned PHOTO2) PHOTO)
 // Lengths, gratings and conics as the parse functions above take them; a wavelength's bare
 // number is in nanometres. An argument after "--" is a photograph whatever it begins with. The
-// set-up passes check().
+// set-up passes check(). A second photograph takes exactly one PHOTO.
 std::variant<MeasureArguments, ArgumentFault> parseMeasureArguments(std::vector<std::string> args);
 
 } // namespace core

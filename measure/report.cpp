@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 
 namespace measure {
 
@@ -38,11 +39,17 @@ QString targetInWords(double conic) {
     return QStringLiteral("the conic %1").arg(conic);
 }
 
-QString reportText(const core::MeasureSetup& setup, const PhotoResult& result) {
-    if (!result.report)
-        return QStringLiteral("%1: not measured. %2\n").arg(result.name, result.why);
-    const optics::MirrorReport& r = *result.report;
-    QStringList lines{result.name};
+namespace {
+
+// What one photograph cannot tell, said under its report.
+constexpr char kRoundOnly[] =
+    "Astigmatism cannot be seen from one photograph: these are the numbers of the surface of "
+    "revolution that fits it best. A second photograph with the grating turned a quarter turn "
+    "measures the whole surface.";
+
+// The round report's lines after its name, the warnings left for the caller.
+QStringList roundLines(const core::MeasureSetup& setup, const optics::MirrorReport& r) {
+    QStringList lines;
     lines << QStringLiteral("  Conic constant of best fit: %1").arg(withInterval(r.conic, 3));
     if (std::isfinite(r.correction.value))
         lines << QStringLiteral("  Correction: %1 per cent of the target's (%2): the conic of best "
@@ -64,18 +71,19 @@ QString reportText(const core::MeasureSetup& setup, const PhotoResult& result) {
                      .arg(fixed(zone.radius, 1), fixed(zone.measured, 3), fixed(zone.target, 3),
                           fixed(zone.measured - zone.target, 3), fixed(zone.tolerance, 3),
                           zone.within() ? QStringLiteral("within") : QStringLiteral("beyond"));
-    for (const std::string& warning : r.warnings)
+    return lines;
+}
+
+QString block(const QString& name, QStringList lines, const std::vector<std::string>& warnings) {
+    lines.prepend(name);
+    for (const std::string& warning : warnings)
         lines << QStringLiteral("  Note: ") + QString::fromStdString(warning);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result) {
-    QJsonObject json{{QStringLiteral("photo"), result.name}};
-    if (!result.report) {
-        json.insert(QStringLiteral("error"), result.why);
-        return json;
-    }
-    const optics::MirrorReport& r = *result.report;
+// The round report's keys but the photograph's and the warnings.
+void insertRound(QJsonObject& json, const core::MeasureSetup& setup,
+                 const optics::MirrorReport& r) {
     json.insert(QStringLiteral("conic"), r.conic.value);
     json.insert(QStringLiteral("conic_interval"), interval(r.conic));
     if (std::isfinite(r.correction.value)) {
@@ -112,10 +120,98 @@ QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& resul
                                    {QStringLiteral("high"), point.high}});
     json.insert(QStringLiteral("profile"), profile);
     json.insert(QStringLiteral("mirror_radius"), setup.diameter / 2.0);
-    QJsonArray warnings;
-    for (const std::string& warning : r.warnings)
-        warnings.append(QString::fromStdString(warning));
-    json.insert(QStringLiteral("warnings"), warnings);
+}
+
+QJsonArray warningsOf(const std::vector<std::string>& warnings) {
+    QJsonArray array;
+    for (const std::string& warning : warnings)
+        array.append(QString::fromStdString(warning));
+    return array;
+}
+
+// The whole surface's numbers with their keys.
+struct PairNumber {
+    const char* key;
+    optics::Measured optics::PairReport::*number;
+};
+constexpr PairNumber kPairNumbers[] = {
+    {"astigmatism_waves", &optics::PairReport::astigmatism},
+    {"astigmatism_angle_deg", &optics::PairReport::astigmatismAngle},
+    {"coma_waves", &optics::PairReport::coma},
+    {"trefoil_waves", &optics::PairReport::trefoil},
+    {"map_pv_waves", &optics::PairReport::pv},
+    {"map_rms_waves", &optics::PairReport::rms},
+    {"map_strehl", &optics::PairReport::strehl},
+};
+
+QString intervalKey(const char* key) {
+    QString name = QString::fromLatin1(key);
+    for (const char* unit : {"_waves", "_deg"})
+        if (name.endsWith(QLatin1String(unit)))
+            name.chop(int(std::strlen(unit)));
+    return name + QStringLiteral("_interval");
+}
+
+} // namespace
+
+QString reportText(const core::MeasureSetup& setup, const PhotoResult& result) {
+    if (!result.report)
+        return QStringLiteral("%1: not measured. %2\n").arg(result.name, result.why);
+    std::vector<std::string> warnings = result.report->warnings;
+    warnings.push_back(kRoundOnly);
+    return block(result.name, roundLines(setup, *result.report), warnings);
+}
+
+QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result) {
+    QJsonObject json{{QStringLiteral("photo"), result.name}};
+    if (!result.report) {
+        json.insert(QStringLiteral("error"), result.why);
+        return json;
+    }
+    insertRound(json, setup, *result.report);
+    std::vector<std::string> warnings = result.report->warnings;
+    warnings.push_back(kRoundOnly);
+    json.insert(QStringLiteral("warnings"), warningsOf(warnings));
+    return json;
+}
+
+QString reportText(const core::MeasureSetup& setup, const PairResult& result) {
+    if (!result.report)
+        return QStringLiteral("%1: not measured. %2\n").arg(result.names(), result.why);
+    const optics::PairReport& r = *result.report;
+    QStringList lines{QStringLiteral("  The round part, as from one photograph:")};
+    lines << roundLines(setup, r.round);
+    lines << QStringLiteral("  The whole surface, from both photographs (the %1 turned):")
+                 .arg(result.turn == optics::SecondTurn::Mirror ? QStringLiteral("mirror")
+                                                                : QStringLiteral("grating"));
+    lines << QStringLiteral("    Astigmatism %1 waves P-V, its high side at %2 degrees "
+                            "counter-clockwise from the first photograph's right")
+                 .arg(withInterval(r.astigmatism, 3), withInterval(r.astigmatismAngle, 0));
+    lines << QStringLiteral("    Coma %1 waves P-V").arg(withInterval(r.coma, 3));
+    lines << QStringLiteral("    Trefoil %1 waves P-V").arg(withInterval(r.trefoil, 3));
+    lines << QStringLiteral("    The whole map, piston, tilt and focus removed: P-V %1, RMS %2, "
+                            "Strehl ratio %3")
+                 .arg(withInterval(r.pv, 3), withInterval(r.rms, 3), withInterval(r.strehl, 3));
+    return block(result.names(), lines, r.warnings);
+}
+
+QJsonObject reportJson(const core::MeasureSetup& setup, const PairResult& result) {
+    QJsonObject json{{QStringLiteral("photo"), result.first.name},
+                     {QStringLiteral("second_photo"), result.second.name},
+                     {QStringLiteral("turned"), result.turn == optics::SecondTurn::Mirror
+                                                    ? QStringLiteral("mirror")
+                                                    : QStringLiteral("grating")}};
+    if (!result.report) {
+        json.insert(QStringLiteral("error"), result.why);
+        return json;
+    }
+    const optics::PairReport& r = *result.report;
+    insertRound(json, setup, r.round);
+    for (const PairNumber& number : kPairNumbers) {
+        json.insert(QLatin1String(number.key), (r.*number.number).value);
+        json.insert(intervalKey(number.key), interval(r.*number.number));
+    }
+    json.insert(QStringLiteral("warnings"), warningsOf(r.warnings));
     return json;
 }
 

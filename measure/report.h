@@ -21,8 +21,17 @@ QString reportText(const core::MeasureSetup& setup, const PhotoResult& result);
 // correction_interval, pv_waves, pv_interval, rms_waves, rms_interval, strehl, strehl_interval,
 // measured_radius_fraction, zones (radius, measured, target, tolerance, in millimetres; within),
 // profile (the wavefront error across the radius: radius in millimetres, error, low, high),
-// mirror_radius (millimetres), warnings; or photo and error.
+// mirror_radius (millimetres), warnings (among them that astigmatism cannot be seen from one
+// photograph); or photo and error.
 QJsonObject reportJson(const core::MeasureSetup& setup, const PhotoResult& result);
+
+// The same for two photographs: the round part's block and the whole surface's numbers; in JSON
+// photo, second_photo, turned ("grating" or "mirror"), the round part's keys as above, and
+// astigmatism_waves, astigmatism_angle_deg, coma_waves, trefoil_waves, map_pv_waves,
+// map_rms_waves, map_strehl, each with its *_interval (astigmatism_interval, ...,
+// map_strehl_interval); or photo, second_photo, turned and error.
+QString reportText(const core::MeasureSetup& setup, const PairResult& result);
+QJsonObject reportJson(const core::MeasureSetup& setup, const PairResult& result);
 
 // The report as "Save report..." writes it: reportJson's keys, and under "setup" the entries as the
 // tester typed them, so that "Open report..." shows them again.

@@ -432,27 +432,6 @@ Numbers numbersOf(const SurfaceFit& fit, const TestSetup& setup, const Annulus& 
     return numbers;
 }
 
-// The 90% interval of a number from its spread over the fits leaving out a sector (jackknife)
-// and from the fit's covariance, the wider of the two, and the allowance for the reading's
-// errors, in quadrature.
-Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma,
-                  double allowance) {
-    double sigma = covarianceSigma;
-    if (leftOut.size() > 1) {
-        double mean = 0.0;
-        for (double v : leftOut)
-            mean += v;
-        mean /= double(leftOut.size());
-        double spread = 0.0;
-        for (double v : leftOut)
-            spread += (v - mean) * (v - mean);
-        const double g = double(leftOut.size());
-        sigma = std::max(sigma, std::sqrt((g - 1.0) / g * spread));
-    }
-    sigma = std::hypot(sigma, allowance);
-    return {value, value - kInterval * sigma, value + kInterval * sigma};
-}
-
 // The standard deviation of a number of the fit from its covariance, by its gradient.
 template <typename Of>
 double covarianceSigma(const SurfaceFit& fit, const TestSetup& setup, Of of) {
@@ -491,6 +470,24 @@ double conicSensitivity(const TestSetup& setup, double conic, const Annulus& ann
 }
 
 } // namespace
+
+Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma,
+                  double allowance) {
+    double sigma = covarianceSigma;
+    if (leftOut.size() > 1) {
+        double mean = 0.0;
+        for (double v : leftOut)
+            mean += v;
+        mean /= double(leftOut.size());
+        double spread = 0.0;
+        for (double v : leftOut)
+            spread += (v - mean) * (v - mean);
+        const double g = double(leftOut.size());
+        sigma = std::max(sigma, std::sqrt((g - 1.0) / g * spread));
+    }
+    sigma = std::hypot(sigma, allowance);
+    return {value, value - kInterval * sigma, value + kInterval * sigma};
+}
 
 double zoneTolerance(double r, double diameter, double radius, double wavelength,
                      bool movingSource) {

@@ -84,6 +84,12 @@ struct Measured {
     double high = 0.0;
 };
 
+// The 90% interval of a number from its spread over the fits leaving out a sector (jackknife)
+// and from the fit's covariance (its standard deviation), the wider of the two, and an allowance
+// (a standard deviation) for the reading's errors that neither shows, in quadrature.
+Measured interval(double value, const std::vector<double>& leftOut, double covarianceSigma,
+                  double allowance = 0.0);
+
 // A zone as a Foucault tester reads it: where its centre of curvature lies beyond the centre's,
 // with the source as set up (moving with the knife: the zone's normal meets the axis there, a
 // paraboloid's r² / 2R further out; fixed at the centre of curvature: its light comes back to the

@@ -18,21 +18,27 @@ double crossingExact(const Surface& surface, double offset, double x, double y) 
 
 double crossingExact(const Surface& surface, double sourceOffset, double gratingOffset, double x,
                      double y) {
-    const double source = surface.radiusOfCurvature() + sourceOffset;
-    const double plane = surface.radiusOfCurvature() + gratingOffset;
     double z;
     Slope slope;
     surface.sagAndSlope(x, y, z, slope);
+    return crossingOfRay(surface.radiusOfCurvature(), sourceOffset, gratingOffset, x, y, z, slope)
+        .x;
+}
 
+Crossing crossingOfRay(double radiusOfCurvature, double sourceOffset, double gratingOffset,
+                       double x, double y, double z, Slope slope) {
+    const double source = radiusOfCurvature + sourceOffset;
+    const double plane = radiusOfCurvature + gratingOffset;
     // The incoming ray from the source on the axis to the mirror point, reflected about the
     // normal (-dz/dx, -dy/dx, 1), to the grating plane. Neither needs normalising: only the
     // reflected ray's direction counts, and the normal's length is divided out once.
     const double ix = x, iy = y, iz = z - source;
     const double nx = -slope.dx, ny = -slope.dy;
     const double across = 2.0 * (ix * nx + iy * ny + iz) / (nx * nx + ny * ny + 1.0);
-    const double vx = ix - across * nx;
+    const double vx = ix - across * nx, vy = iy - across * ny;
     const double vz = iz - across;
-    return x + (plane - z) / vz * vx;
+    const double t = (plane - z) / vz;
+    return {x + t * vx, y + t * vy};
 }
 
 double linePairsAcross(double diameter, double radius, double period, double offset) {

@@ -21,6 +21,15 @@ double crossingExact(const Surface& surface, double offset, double x, double y);
 double crossingExact(const Surface& surface, double sourceOffset, double gratingOffset, double x,
                      double y);
 
+// Where the ray meets the grating plane both across the lines (x) and along them (y): the same
+// trace from the point's height and slope, for a fit that turns the lines about the mirror.
+struct Crossing {
+    double x = 0.0;
+    double y = 0.0;
+};
+Crossing crossingOfRay(double radiusOfCurvature, double sourceOffset, double gratingOffset,
+                       double x, double y, double z, Slope slope);
+
 // Line pairs across the diameter of a sphere: N = 2|d| D / (p R).
 double linePairsAcross(double diameter, double radius, double period, double offset);
 

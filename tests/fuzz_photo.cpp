@@ -11,6 +11,9 @@
 //     bands found lies in [0, 180); the disc drawn has the size asked for;
 //   - the bands' phase read is a finite number or left out at every sample, or a message naming
 //     the file; a surface fitted to it has finite numbers, or words saying why there is none;
+//   - the photograph and the same turned a quarter turn, measured as a pair (the grating or the
+//     mirror said to be turned as the input's length is even or odd), give the whole surface with
+//     finite numbers and intervals about them, or words saying why not;
 //   - the photograph's pixels are the same at the end as when it was opened.
 //
 // The seeds, tests/fuzz_photo_corpus/, are small files of each kind the loader meets: a
@@ -26,6 +29,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +129,30 @@ void checkPhase(const QImage& image, const photo::Circle& disc, double bands) {
           "fitted set-up not finite");
 }
 
-void checkPicture(const QImage& image) {
+// The photograph and itself turned a quarter turn, as the two of a pair.
+void checkPair(const QImage& image, optics::SecondTurn turn) {
+    core::MeasureSetup setup;
+    setup.diameter = 200;
+    setup.radiusOfCurvature = 2000;
+    setup.gratingPeriod = 0.254;
+    const QImage turned = image.transformed(QTransform().rotate(90));
+    const measure::PairResult pair = measure::measurePair(setup, image, kName, turned, kName, turn);
+    check(pair.measured() == pair.why.isEmpty(), "pair and reason", pair.why);
+    if (!pair.measured()) {
+        check(pair.why.contains(kName), "the pair's reason does not name the file", pair.why);
+        return;
+    }
+    const optics::PairReport& r = *pair.report;
+    for (const optics::Measured& m :
+         {r.astigmatism, r.astigmatismAngle, r.coma, r.trefoil, r.pv, r.rms, r.strehl, r.round.rms})
+        check(std::isfinite(m.value) && std::isfinite(m.low) && std::isfinite(m.high) &&
+                  m.low <= m.value + 1e-9 && m.value <= m.high + 1e-9,
+              "a number of the pair not finite or outside its interval");
+    check(r.astigmatismAngle.value >= 0 && r.astigmatismAngle.value < 180,
+          "astigmatism's angle outside [0, 180)", QString::number(r.astigmatismAngle.value));
+}
+
+void checkPicture(const QImage& image, optics::SecondTurn turn) {
     check(!image.isNull(), "null picture");
     check(image.width() >= photo::kSmallestSide && image.height() >= photo::kSmallestSide &&
               image.width() <= photo::kLargestSide && image.height() <= photo::kLargestSide,
@@ -154,8 +181,10 @@ void checkPicture(const QImage& image) {
               QString::number(*bands.value));
     const QImage drawn = photo::discPicture(image, c, bands ? *bands.value : 90.0, 24);
     check(drawn.size() == QSize(24, 24), "disc drawn at another size");
-    if (bands)
+    if (bands) {
         checkPhase(image, c, *bands.value);
+        checkPair(image, turn);
+    }
     check(image == opened, "photograph changed");
 }
 
@@ -168,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const photo::Result<QImage> opened = photo::read(device, kName);
     check(opened.value.has_value() != !opened.message.isEmpty(), "picture and message");
     if (opened)
-        checkPicture(*opened.value);
+        checkPicture(*opened.value,
+                     size % 2 ? optics::SecondTurn::Mirror : optics::SecondTurn::Grating);
     else
         checkMessage(opened.message);
     return 0;

@@ -43,6 +43,8 @@ private slots:
     void fNumberMismatch();
     void arguments_data();
     void arguments();
+    void pairArguments_data();
+    void pairArguments();
     void refusedArguments_data();
     void refusedArguments();
 };
@@ -407,6 +409,35 @@ void MeasureSetupTest::arguments() {
     QCOMPARE(accepted.photos, toStrings(photos));
 }
 
+void MeasureSetupTest::pairArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("mirrorTurned");
+    const QStringList needed{"--diameter", "254mm",  "--roc",   "2032mm",
+                             "--grating",  "100lpi", "--inside"};
+    QTest::newRow("the grating turned")
+        << needed + QStringList{"--second", "b.jpg", "a.jpg"} << "a.jpg"
+        << "b.jpg" << false;
+    QTest::newRow("the mirror turned, the first photograph before it")
+        << QStringList{"a.jpg", "--mirror-turned", "b.jpg"} + needed << "a.jpg"
+        << "b.jpg" << true;
+}
+
+void MeasureSetupTest::pairArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, mirrorTurned);
+    const auto parsed = parseMeasureArguments(toStrings(args));
+    if (const auto* fault = std::get_if<ArgumentFault>(&parsed))
+        QFAIL(qPrintable(QString::fromStdString(fault->entry + ": " + fault->reason)));
+    const MeasureArguments& accepted = std::get<MeasureArguments>(parsed);
+    QCOMPARE(accepted.photos, toStrings({first}));
+    QCOMPARE(QString::fromStdString(accepted.second), second);
+    QCOMPARE(accepted.mirrorTurned, mirrorTurned);
+}
+
 void MeasureSetupTest::refusedArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("entry");
@@ -472,6 +503,16 @@ void MeasureSetupTest::refusedArguments_data() {
         "--obstruction", "is not smaller than the diameter");
     row("diameter zero", QStringList{"--diameter", "0mm"} + r + g + in + photo, "--diameter",
         "The diameter, 0mm, is not above zero");
+    row("a second photograph with two first ones",
+        needed + QStringList{"--second", "b.jpg", "a.jpg", "c.jpg"}, "--second",
+        "given with 2 photographs: name one PHOTO");
+    row("a second photograph alone", needed + QStringList{"--mirror-turned", "b.jpg"}, "PHOTO",
+        "no photograph");
+    row("the grating and the mirror turned",
+        needed + QStringList{"--second", "b.jpg", "--mirror-turned", "c.jpg"} + photo,
+        "--mirror-turned", "given with --second");
+    row("a second photograph without its name", needed + photo + QStringList{"--second"},
+        "--second", "has no value: give the second photograph");
 }
 
 void MeasureSetupTest::refusedArguments() {

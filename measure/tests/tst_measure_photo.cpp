@@ -5,12 +5,8 @@
 // wavefront is held to the truth's, and the command-line tool to the same numbers.
 #include "measure/pipeline.h"
 #include "measure/report.h"
-#include "optics/diffraction.h"
-#include "optics/ronchigram.h"
-#include "optics/surface.h"
-#include "photo/scene.h"
+#include "measure/tests/studyphotos.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,54 +17,12 @@
 
 namespace {
 
+using study::Case;
+using study::photographOf;
+using study::setupOf;
+
 double sphereSag(double r, double R) {
     return optics::Surface(1.0, R).sag(r, 0.0);
-}
-
-// A mirror as made, and the test it is photographed in.
-struct Case {
-    core::MeasureSetup setup;
-    double conic = -1.0;
-    std::function<std::shared_ptr<const optics::HeightError>(double a)> error;
-    double linePairs = 5.0;
-
-    optics::Surface surface() const {
-        optics::Surface s(setup.diameter, setup.radiusOfCurvature, conic);
-        if (error)
-            s.add(error(setup.diameter / 2.0));
-        return s;
-    }
-    double offset() const {
-        return optics::offsetForLinePairs(surface(), setup.gratingPeriod, linePairs, setup.inside);
-    }
-};
-
-// The camera's JPEG of the diffraction picture, opened again.
-QImage photographOf(const Case& c) {
-    const optics::Surface surface = c.surface();
-    const double a = c.setup.diameter / 2.0;
-    const optics::DiffractionRonchigram picture(
-        surface, c.setup.gratingPeriod, c.offset(),
-        {.wavelength = c.setup.testWavelength, .samplesAcross = 320});
-    const photo::Scene camera{.frame = {640, 520},
-                              .centre = {330, 270},
-                              .diameter = 420,
-                              .bands = 72,
-                              .unevenness = 0.25,
-                              .blur = 1.2,
-                              .noise = 0.02};
-    const QImage image = photo::photograph(camera, [&](double tx, double ty) {
-        const double x = (2.0 * tx - 1.0) * a, y = -(2.0 * ty - 1.0) * a;
-        if (x * x + y * y > a * a)
-            return -1.0;
-        return photo::kDarkBand +
-               (photo::kBrightBand - photo::kDarkBand) * std::min(1.5, picture.intensityAt(x, y));
-    });
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", 90);
-    return QImage::fromData(jpeg, "jpeg");
 }
 
 // The measured wavefront against the true one, both twice the surface's departure from the
@@ -112,15 +66,6 @@ Truth truthOf(const Case& c, const optics::MirrorReport& report) {
     std::tie(truth.differenceRms, truth.differencePv) = removeFocus(difference, rho);
     truth.rms = removeFocus(error, rho).first;
     return truth;
-}
-
-core::MeasureSetup setupOf(double diameter, double fRatio, double linesPerInch, bool inside) {
-    core::MeasureSetup s;
-    s.diameter = diameter;
-    s.radiusOfCurvature = 2.0 * fRatio * diameter;
-    s.gratingPeriod = 25.4 / linesPerInch;
-    s.inside = inside;
-    return s;
 }
 
 } // namespace
