@@ -368,10 +368,6 @@ double near(double angle, double near) {
     return angle + 180.0 * std::round((near - angle) / 180.0);
 }
 
-double strehlOf(double rms) {
-    return std::exp(-std::pow(2.0 * kPi * std::max(0.0, rms), 2));
-}
-
 // The round part as a one-photograph fit: the first photograph's geometry in its own frame and the
 // round terms, with their covariance and the offset's, phase's, turn's and the centres' (the
 // second's against the first's: no round number takes the geometry's).
@@ -575,8 +571,8 @@ void reportPair(PairReport& result, const TestSetup& setup) {
     result.trefoil = measured(&PairNumbers::trefoil, false);
     result.pv = measured(&PairNumbers::pv, false);
     result.rms = measured(&PairNumbers::rms, false);
-    result.strehl = {strehlOf(result.rms.value), strehlOf(result.rms.high),
-                     strehlOf(result.rms.low)};
+    result.strehl = {strehlOf(result.rms.value), strehlOf(std::max(0.0, result.rms.high)),
+                     strehlOf(std::max(0.0, result.rms.low))};
     result.warnings = result.round.warnings;
     if (result.rms.value > 0.2 && result.round.rms.value <= 0.2)
         result.warnings.push_back("The whole map's Strehl ratio is Marechal's approximation, fair "
