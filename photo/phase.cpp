@@ -70,9 +70,10 @@
 // it the first harmonic comes back turned over, half a line pair off the traced fringe (a 300 mm
 // f/3.5 paraboloid through 150 lines per inch, inside, from 0.7 of the radius out). Given the
 // shear, the reading knows where: the correction is taken against the first harmonic turned
-// over there; where it fades (under half its strength) the second harmonic, which does not turn
-// over, joins it in twice the phase, and carries it alone below a fifth. That leaves the phase
-// there known to half a line pair, and it is left out of the map, but the run goes on through it.
+// over there; where it fades (under two fifths of its strength) the second harmonic, which does not
+// turn over, joins it in twice the phase, and carries it alone below a fifth. That leaves the phase
+// there known to half a line pair, and under three tenths it is left out of the map, but the run
+// goes on through it.
 // Step 1 does not follow bands that close up so fast, so where the first harmonic fades a run is
 // read a second time from the cubic that its clear middle follows.
 //
@@ -159,7 +160,7 @@ constexpr double kRateSpan = 0.5;
 // below the first, the second harmonic joins it in the correction, and carries it alone below the
 // second; below the third the phase is not trusted; at and above the fourth it is clear enough
 // to start a second reading from, and above the fifth the bands' shape follows their rate.
-constexpr double kFadingFirst = 0.5;
+constexpr double kFadingFirst = 0.4;
 constexpr double kFadedFirst = 0.2;
 constexpr double kTrustedFirst = 0.3;
 constexpr double kClearFirst = 0.6;
@@ -1234,20 +1235,33 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
                              double(std::max<qsizetype>(inside, 1));
     // Too little of the disc followed: where the bands turn along the rows over much of it, they
     // close into loops; elsewhere too few rows hold enough of them.
+    // Where the bands are closer than about two diffraction shears a line pair, diffraction
+    // washes out their first harmonic.
+    std::size_t fadedSamples = 0;
+    for (const Run& run : runs)
+        for (int i = run.first; i <= run.last; ++i)
+            fadedSamples += std::abs(rows.first[std::size_t(run.row) * size + i]) < kTrustedFirst;
+    const double fadedShare = double(fadedSamples) / double(std::max<qsizetype>(inside, 1));
     const auto followedOnly = [&](double share) {
         const QString where = std::lround(100 * share) > 0
                                   ? QStringLiteral("could be followed over only %1% of the disc")
                                         .arg(std::lround(100 * share))
                                   : QStringLiteral("could not be followed anywhere on the disc");
-        return refused(
-            (turnedShare >= kLoopsShare
-                 ? QStringLiteral("The bands in %1 %2: where they close into loops, which way "
-                                  "they run cannot be told. Move the grating inside the centre of "
-                                  "curvature, where they do not close.")
-                 : QStringLiteral("The bands in %1 %2: too few of them cross it. Move the grating "
-                                  "farther from the centre of curvature until 3 to 10 line pairs "
-                                  "cross it."))
-                .arg(fileName, where));
+        QString why;
+        if (turnedShare >= kLoopsShare)
+            why = QStringLiteral("The bands in %1 %2: where they close into loops, which way they "
+                                 "run cannot be told. Move the grating inside the centre of "
+                                 "curvature, where they do not close.");
+        else if (fadedShare >= kLoopsShare)
+            why = QStringLiteral("The bands in %1 %2: they lie so close that the grating's "
+                                 "diffraction washes them out. Take a coarser grating, or move it "
+                                 "nearer to the centre of curvature so that fewer line pairs "
+                                 "cross the disc.");
+        else
+            why = QStringLiteral("The bands in %1 %2: too few of them cross it. Move the grating "
+                                 "farther from the centre of curvature until 3 to 10 line pairs "
+                                 "cross it.");
+        return refused(why.arg(fileName, where));
     };
     std::vector<float> contrasts;
     for (const float c : rows.contrast)

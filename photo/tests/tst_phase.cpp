@@ -443,13 +443,14 @@ void TestPhase::leavesOutWhereTheBandsCloseIntoLoops() {
 void TestPhase::refusesWhatCannotBeRead_data() {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<Circle>("disc");
+    QTest::addColumn<double>("shear"); // radii
     QTest::addColumn<QString>("words");
     const auto scene = [](const char* name, const Scene& s, const char* words) {
-        QTest::newRow(name) << photograph(s) << Circle{s.centre, s.diameter / 2}
+        QTest::newRow(name) << photograph(s) << Circle{s.centre, s.diameter / 2} << 0.05
                             << QString::fromUtf8(words);
     };
     QTest::newRow("an evenly lit grey disc")
-        << greyDisc({640, 480}, {320, 240}, 150) << Circle{{320, 240}, 150}
+        << greyDisc({640, 480}, {320, 240}, 150) << Circle{{320, 240}, 150} << 0.05
         << QStringLiteral("shows no bands clear enough to read");
     scene("half the disc beyond the frame", {.centre = {620, 240}},
           "reaches beyond the edge of the photograph");
@@ -463,13 +464,20 @@ void TestPhase::refusesWhatCannotBeRead_data() {
     scene("an f/3 paraboloid's loops over most of the disc",
           {.linePairs = 4, .conic = -1, .focalRatio = 3, .outside = true, .blur = 1},
           "where they close into loops");
+    // A 640 mm f/3 paraboloid through 150 lines per inch, eight line pairs inside: beyond the
+    // middle its bands close to under two shears a line pair, most of the disc over.
+    const DiffractionPhoto fast = diffractionPhoto(optics::Surface(640, 3840, -1), 8, 25.4 / 150);
+    QTest::newRow("a 640 mm f/3 paraboloid's bands, too close for the grating's diffraction")
+        << fast.image << fast.disc << fast.shear
+        << QStringLiteral("the grating's diffraction washes them out");
 }
 
 void TestPhase::refusesWhatCannotBeRead() {
     QFETCH(QImage, image);
     QFETCH(Circle, disc);
+    QFETCH(double, shear);
     QFETCH(QString, words);
-    const Result<PhaseMap> map = readPhase(image, disc, kTracedBands, 0.05, kFile);
+    const Result<PhaseMap> map = readPhase(image, disc, kTracedBands, shear, kFile);
     QVERIFY(!map);
     QVERIFY2(map.message.contains(kFile) && map.message.contains(words), qPrintable(map.message));
 }
