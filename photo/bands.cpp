@@ -2,8 +2,10 @@
 
 #include "photo/grey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace photo {
 
@@ -15,6 +17,11 @@ constexpr int kWorkingDiameter = 256;
 constexpr double kInner = 0.85;
 // How well the edges agree on one direction (1 all alike, 0 every way alike), at the least.
 constexpr double kCoherence = 0.5;
+// Edges inside the disc: gradients above this share of the one at this rank among them, and
+// at least two grey levels.
+constexpr double kStrongRank = 0.95;
+constexpr double kShareOfStrong = 0.3;
+constexpr float kLeastEdge = 2.0f / 255.0f;
 
 double degreesIn0To180(double radians) {
     const double degrees = std::fmod(radians * 180.0 / std::numbers::pi, 180.0);
@@ -36,9 +43,25 @@ Result<double> findBands(const QImage& image, const Circle& disc, const QString&
         return notFound;
     smooth(grey);
     const Gradients g = gradientsOf(grey);
-    const float threshold = edgeThreshold(g.magnitude);
     const QPointF centre = grey.fromPhoto(disc.centre);
     const double inner = kInner * disc.radius / grey.step;
+    const auto within = [&](int x, int y) {
+        return std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= inner;
+    };
+    // Edges as the disc finder counts them, or, where bands fill the disc so that its typical
+    // gradient is a band's, a share of the strong gradients inside the disc.
+    std::vector<float> inside;
+    for (int y = 1; y + 1 < grey.height; ++y)
+        for (int x = 1; x + 1 < grey.width; ++x)
+            if (within(x, y))
+                inside.push_back(g.magnitude[std::size_t(y) * grey.width + x]);
+    float threshold = edgeThreshold(g.magnitude);
+    if (!inside.empty()) {
+        const auto strong =
+            inside.begin() + std::ptrdiff_t(kStrongRank * double(inside.size() - 1));
+        std::nth_element(inside.begin(), strong, inside.end());
+        threshold = std::max(std::min(threshold, float(kShareOfStrong) * *strong), kLeastEdge);
+    }
 
     // The structure tensor of the band edges: the sums of gx², gx gy and gy². Its main axis is
     // the direction across the bands, whatever the sign of each edge.
@@ -47,8 +70,7 @@ Result<double> findBands(const QImage& image, const Circle& disc, const QString&
     for (int y = 1; y + 1 < grey.height; ++y)
         for (int x = 1; x + 1 < grey.width; ++x) {
             const std::size_t i = std::size_t(y) * grey.width + x;
-            if (g.magnitude[i] <= threshold ||
-                std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > inner)
+            if (g.magnitude[i] <= threshold || !within(x, y))
                 continue;
             xx += double(g.x[i]) * g.x[i];
             xy += double(g.x[i]) * g.y[i];

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <numeric>
 #include <queue>
@@ -46,26 +47,63 @@
 //    corrected by the phase of the bands' first harmonic over one line pair of phase about it,
 //    taken against the phase itself (the brightness less its mean over that line pair, times
 //    exp(-2 pi i phase), summed over the phase), and smoothed as in 2. Summed over a whole line
-//    pair of phase, every harmonic of the bands, whatever their shape, and a background even or
-//    sloping give nothing, however the phase runs across the row, so no harmonic bends the result
-//    and the bands' shape (sharp geometric bands, diffraction's soft and ringing ones) does not
-//    matter. The smoothing keeps the correction from feeding a ripple of its own: alone, it cannot
-//    see a ripple once a line pair, and it lets one grow. A window that would reach beyond the run
-//    is moved inwards, so that only the run's own samples are summed and the rim bends nothing;
-//    the phase nearer the end than half a line pair follows the parabola fitted inside.
+//    pair of phase, every harmonic of the bands and a background even or sloping give nothing
+//    where the bands keep their shape, so no harmonic bends the result. The smoothing keeps the
+//    correction from feeding a ripple of its own: alone, it cannot see a ripple once a line pair,
+//    and it lets one grow. A window that would reach beyond the run is moved inwards, so that
+//    only the run's own samples are summed and the rim bends nothing; the phase nearer the end
+//    than half a line pair follows the parabola fitted inside.
+//
+// Diffraction adds what the sum over a line pair does not take out. Its bands are the
+// interference of the mirror's image with copies of it moved across the lines by whole shears
+// (the grating's orders): the first harmonic is the straight-through image against the first
+// orders either way, and its phase is the traced fringe averaged over a shear either side, but
+// the second harmonic is the orders against each other, up to several shears apart, and changes
+// with the phase's rate wherever that changes over a line pair (across a zone, towards the rim
+// of a fast mirror): its change over the window then reads as a phase of the first harmonic. So
+// where the second harmonic is strong against the first (a point source's diffraction; not the
+// traced bands, whose square wave has none), the correction is taken on the brightness less
+// that half a line pair of phase either way, which holds the odd harmonics alone.
+//
+// The first harmonic's two halves, against the orders either way, differ in phase by the shear
+// times the phase's rate: where the bands close to two shears a line pair they cancel, and beyond
+// it the first harmonic comes back turned over, half a line pair off the traced fringe (a 300 mm
+// f/3.5 paraboloid through 150 lines per inch, inside, from 0.7 of the radius out). Given the
+// shear, the reading knows where: the correction is taken against the first harmonic turned
+// over there; where it fades (under two fifths of its strength) the second harmonic, which does not
+// turn over, joins it in twice the phase, and carries it alone below a fifth. That leaves the phase
+// there known to half a line pair, and under three tenths it is left out of the map, but the run
+// goes on through it.
+// Step 1 does not follow bands that close up so fast, so where the first harmonic fades a run is
+// read a second time from the cubic that its clear middle follows.
+//
+// 4. Finer than a line pair: the bands' shape (their harmonics up to the eighth, over the
+//    brightness's spread over a line pair) is taken over the whole disc against the phase's rate,
+//    in bins of a quarter octave, apart for each whole shear from the rim up to the fourth (where
+//    the orders fall off the mirror one by one and the shape changes), by least squares, each bin
+//    drawn towards all of them where its phases do not cover a line pair, and turned so that its
+//    first harmonic is real (of the sign the shear gives it). Each sample's phase is then moved
+//    so that the shape at its rate gives back its brightness, along the first harmonic's own
+//    slope only (so that the other harmonics' misfit averages out over a line pair), the change's
+//    third differences held small (detail down to a line pair follows), twice over with the shape
+//    taken again. Where the bands close to more than a fifth of a line pair a shear,
+//    diffraction's shape follows more than the rate, and the phase is held as step 3 left it.
+//    A zone a line pair wide keeps some four fifths of its own part of the phase this way, half
+//    without.
 //
 // On photographs of the traced bands this comes within a hundredth of a line pair (RMS) of the
 // traced fringe, and within two hundredths of it on scalar-diffraction pictures beyond a shear
-// from the rim (tst_phase); it follows the phase's shape over about a line pair, not finer, so a
-// turned edge narrower than that is read smoothed. Runs that hold less than one and a half line
-// pairs are not read: the correction needs a whole line pair inside the run, and the short rows
-// at the top and bottom of the disc came out a tenth of a band wrong.
+// from the rim (tst_phase). Runs that hold less than one and a half line pairs are not read: the
+// correction needs a whole line pair inside the run, and the short rows at the top and bottom of
+// the disc came out a tenth of a band wrong.
 //
 // The runs are then joined. Each run's phase is known up to whole line pairs; those between
 // neighbouring rows are the rounded median difference over their overlap, taken only where the
-// difference is nearly the same all along it. Samples where the bands' contrast fades or the
-// phase rises at under a third of the bands' usual rate are left out with two more either side,
-// and of the pieces the joined runs make, the largest is kept.
+// difference is nearly the same all along it. Samples where the bands' contrast fades, where the
+// first harmonic is under a third of its strength (about two shears a line pair) or the phase
+// rises at under a third of the bands' usual rate are left out with two more either side. Of the
+// pieces the joined runs make, the largest is kept, with the pieces that runs read through the
+// first harmonic's fading join to it by the whole line pairs most of those runs agree on.
 //
 // The transforms are the program's own (optics/fft.h), rather than Eigen's, which is among its
 // unsupported modules: every length here is a power of two, and a transform planned once serves
@@ -113,6 +151,42 @@ constexpr double kSteepestTurn = 45;
 constexpr double kLeastCoherence = 0.5;
 // Gaps up to this many line pairs long between turned parts of a column are closed.
 constexpr double kClosedGap = 1.5;
+// The diffraction's second harmonic is taken out where it is, over a run, above this share of the
+// first (the traced bands' square wave has none).
+constexpr double kStrongSecond = 0.15;
+// The phase's rate is taken over this many line pairs either way.
+constexpr double kRateSpan = 0.5;
+// The first harmonic's strength against what it would be without the shear, cos(pi shear rate):
+// below the first, the second harmonic joins it in the correction, and carries it alone below the
+// second; below the third the phase is not trusted; at and above the fourth it is clear enough
+// to start a second reading from, and above the fifth the bands' shape follows their rate.
+constexpr double kFadingFirst = 0.4;
+constexpr double kFadedFirst = 0.2;
+constexpr double kTrustedFirst = 0.3;
+constexpr double kClearFirst = 0.6;
+constexpr double kShapedFirst = 0.8;
+// Pieces join across the first harmonic's fading where at least this many runs read through it,
+// and this share of them, agree on the whole line pairs between them.
+constexpr int kFewestAcross = 3;
+constexpr double kAgreeingAcross = 0.7;
+// The bands' shape against their rate: harmonics, bins (of a quarter octave, from a quarter of
+// the bands' usual rate up), each for every whole shear from the rim across the lines up to the
+// fourth (where the orders fall off the mirror, the shape changes), and how strongly a bin is
+// drawn to all of them together (a share of its samples, plus samples of its own). A bin whose
+// phases' mean first or second harmonic is above this share of its samples does not cover a
+// line pair.
+constexpr int kShapeHarmonics = 8;
+constexpr int kShapeBins = 20;
+constexpr int kRimBands = 4;
+constexpr int kShapeCells = kShapeBins * kRimBands;
+constexpr double kLowestShapeRate = -2.0, kShapeBinWidth = 0.25; // log2 of the usual rate
+constexpr double kShapeDrawShare = 0.05, kShapeDrawSamples = 100;
+constexpr double kPoorCoverage = 0.5;
+// Following the shape: rounds (the shape taken again), passes each, and the finest detail (a
+// period in line pairs).
+constexpr int kShapeRounds = 2;
+constexpr int kShapePasses = 3;
+constexpr double kFinestDetail = 1.0;
 
 double xOf(int i, int size) {
     return (i + 0.5) * 2.0 / size - 1.0;
@@ -390,16 +464,58 @@ void smoothPhase(std::vector<double>& p) {
     p = q;
 }
 
-// What a row's reading gives over the whole grid, NaN where it is not read: the phase and the
-// bands' first harmonic, its amplitude in brightness.
+// Solves A x = b in place for a symmetric positive definite banded A given by its diagonal and
+// the `band` diagonals above it, a[k][d] = A(k, k + d), by Cholesky's factoring.
+template <int band>
+void solveBanded(std::vector<std::array<double, band + 1>>& a, std::vector<double>& b) {
+    const int m = int(b.size());
+    for (int k = 0; k < m; ++k) {
+        for (int j = std::max(0, k - band); j < k; ++j)
+            for (int d = 0; k - j + d <= band && k + d < m; ++d)
+                a[k][d] -= a[j][k - j] * a[j][k - j + d];
+        const double pivot = std::sqrt(std::max(a[k][0], 1e-300));
+        a[k][0] = pivot;
+        for (int d = 1; d <= band && k + d < m; ++d)
+            a[k][d] /= pivot;
+    }
+    for (int k = 0; k < m; ++k) {
+        for (int j = std::max(0, k - band); j < k; ++j)
+            b[k] -= a[j][k - j] * b[j];
+        b[k] /= a[k][0];
+    }
+    for (int k = m - 1; k >= 0; --k) {
+        for (int d = 1; d <= band && k + d < m; ++d)
+            b[k] -= a[k][d] * b[k + d];
+        b[k] /= a[k][0];
+    }
+}
+
+// The phase's rate at each sample, line pairs a sample, over `span` line pairs either way.
+std::vector<double> ratesOf(const std::vector<double>& p, double span) {
+    const int m = int(p.size());
+    const double perLinePair = (m - 1) / std::max(p[m - 1] - p[0], 1e-3);
+    const int w = std::max(1, int(std::lround(span * perLinePair)));
+    std::vector<double> rate(m);
+    for (int i = 0; i < m; ++i) {
+        const int a = std::max(0, i - w), b = std::min(m - 1, i + w);
+        rate[i] = b > a ? (p[b] - p[a]) / (b - a) : 0.0;
+    }
+    return rate;
+}
+
+// What a row's reading gives over the whole grid, NaN where it is not read: the phase, the bands'
+// first harmonic, its amplitude in brightness, and what the shear leaves of it, cos(pi shear
+// rate) (1 where no shear is known; negative where it is turned over).
 struct Reading {
-    std::vector<float> phase, contrast;
+    std::vector<float> phase, contrast, first;
 };
 
 // Steps 2 and 3 on the samples `first` to `last` of one row, whose phase from step 1 is in
-// `phase`. Samples with no whole line pair within `reach` either way (where the phase stops
-// rising, as at the turn of a loop) are left unread.
-void refineRow(const float* values, float* phase, float* contrast, int first, int last, int reach) {
+// `phase`, for a shear of `shear` samples (0 where not known). Samples with no whole line pair
+// within `reach` either way (where the phase stops rising, as at the turn of a loop) are left
+// unread.
+void refineRow(const float* values, float* phase, float* contrast, float* firstLeft, int first,
+               int last, int reach, double shear) {
     const int m = last - first + 1;
     std::vector<double> p(m), v(m);
     for (int k = 0; k < m; ++k) {
@@ -407,7 +523,7 @@ void refineRow(const float* values, float* phase, float* contrast, int first, in
         v[k] = values[first + k];
     }
     std::vector<char> good(m, 0);
-    std::vector<double> amplitude(m, 0.0);
+    std::vector<double> amplitude(m, 0.0), left(m, 1.0);
     const auto holds = [&] {
         const Cells cells(p);
         return cells.end() - cells.start();
@@ -415,8 +531,10 @@ void refineRow(const float* values, float* phase, float* contrast, int first, in
     if (m >= 8 && holds() >= kShortestRun) {
         smoothPhase(p);
         std::vector<Cells::Window> windows(m);
-        std::vector<double> background(m);
-        std::vector<Complex> harmonic(m);
+        std::vector<double> background(m), odd(m), rising(m);
+        std::vector<Complex> harmonic(m), second(m), c1(m), c2(m);
+        bool strongSecond = false;
+        double secondSign = 1;
         for (int pass = 0; pass < kCorrections; ++pass) {
             const Cells cells(p);
             for (int i = 0; i < m; ++i) {
@@ -426,16 +544,84 @@ void refineRow(const float* values, float* phase, float* contrast, int first, in
             const std::vector<double> runningV = runningSums(v, cells);
             for (int i = 0; i < m; ++i)
                 background[i] = good[i] ? cells.sum(windows[i], runningV, v) : v[i];
-            for (int k = 0; k < m; ++k)
-                harmonic[k] =
-                    (v[k] - background[k]) * std::polar(1.0, -2 * std::numbers::pi * p[k]);
+            // The odd harmonics alone: the brightness less its mean half a line pair of phase
+            // either way (or the one way there is, near an end).
+            rising[0] = p[0];
+            for (int k = 1; k < m; ++k)
+                rising[k] = std::max(rising[k - 1], p[k]);
+            const auto valueAt = [&](double target) {
+                if (target <= rising[0] || target >= rising[m - 1])
+                    return std::numeric_limits<double>::quiet_NaN();
+                const int hi =
+                    int(std::upper_bound(rising.begin(), rising.end(), target) - rising.begin());
+                const int lo = hi - 1;
+                const double f = (target - rising[lo]) / std::max(rising[hi] - rising[lo], 1e-12);
+                return v[lo] + f * (v[hi] - v[lo]);
+            };
+            for (int k = 0; k < m; ++k) {
+                odd[k] = v[k] - background[k];
+                if (!strongSecond)
+                    continue;
+                const double ahead = valueAt(p[k] + 0.5), behind = valueAt(p[k] - 0.5);
+                if (!std::isnan(ahead) && !std::isnan(behind))
+                    odd[k] = 0.5 * (v[k] - 0.5 * (ahead + behind));
+                else if ((!std::isnan(ahead) || !std::isnan(behind)) &&
+                         std::abs(left[k]) < kShapedFirst)
+                    odd[k] = 0.5 * (v[k] - (std::isnan(ahead) ? behind : ahead));
+            }
+            if (shear > 0) {
+                const std::vector<double> rate = ratesOf(p, kRateSpan);
+                for (int k = 0; k < m; ++k)
+                    left[k] = std::cos(std::numbers::pi * shear * rate[k]);
+            }
+            for (int k = 0; k < m; ++k) {
+                const Complex turn = std::polar(1.0, -2 * std::numbers::pi * p[k]);
+                harmonic[k] = odd[k] * turn;
+                second[k] = (v[k] - background[k]) * turn * turn;
+            }
             const std::vector<Complex> runningH = runningSums(harmonic, cells);
+            const std::vector<Complex> running2 = runningSums(second, cells);
             for (int i = 0; i < m; ++i) {
                 if (!good[i])
                     continue;
-                const Complex sum = cells.sum(windows[i], runningH, harmonic);
-                p[i] += std::arg(sum) / (2 * std::numbers::pi);
-                amplitude[i] = 2 * std::abs(sum);
+                c1[i] = cells.sum(windows[i], runningH, harmonic);
+                if (left[i] < 0)
+                    c1[i] = -c1[i];
+                c2[i] = cells.sum(windows[i], running2, second);
+            }
+            // Once, where the first harmonic is clear: how strong the second is against it, and
+            // its sign against the first's square.
+            if (pass == 0) {
+                std::vector<double> ratios;
+                double agree = 0;
+                for (int i = 0; i < m; ++i)
+                    if (good[i] && std::abs(left[i]) >= kFadingFirst && std::abs(c1[i]) > 0) {
+                        ratios.push_back(std::abs(c2[i]) / std::abs(c1[i]));
+                        agree += (c2[i] * std::conj(c1[i] * c1[i])).real() / std::abs(c1[i]);
+                    }
+                if (!ratios.empty()) {
+                    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2,
+                                     ratios.end());
+                    strongSecond = ratios[ratios.size() / 2] > kStrongSecond;
+                }
+                secondSign = agree < 0 ? -1.0 : 1.0;
+            }
+            for (int i = 0; i < m; ++i) {
+                if (!good[i])
+                    continue;
+                amplitude[i] = 2 * std::abs(c1[i]);
+                const double firstShare = std::clamp(
+                    (std::abs(left[i]) - kFadedFirst) / (kFadingFirst - kFadedFirst), 0.0, 1.0);
+                if (firstShare >= 1) {
+                    p[i] += std::arg(c1[i]) / (2 * std::numbers::pi);
+                    continue;
+                }
+                // In twice the phase, where the first harmonic's sign does not show.
+                const double one = std::abs(c1[i]);
+                const Complex both = firstShare * (one > 0 ? c1[i] * c1[i] / one : Complex()) +
+                                     (1 - firstShare) * secondSign * c2[i];
+                if (std::abs(both) > 0)
+                    p[i] += std::arg(both) / (4 * std::numbers::pi);
             }
             smoothPhase(p);
         }
@@ -443,6 +629,7 @@ void refineRow(const float* values, float* phase, float* contrast, int first, in
     for (int k = 0; k < m; ++k) {
         phase[first + k] = good[k] ? float(p[k]) : kNotRead;
         contrast[first + k] = good[k] ? float(amplitude[k]) : kNotRead;
+        firstLeft[first + k] = float(left[k]);
     }
 }
 
@@ -454,10 +641,51 @@ struct Lobe {
     }
 };
 
+// Where the first harmonic fades along a run, step 1 did not follow its bands: the run is read
+// again from the cubic that the clear part about its middle follows, continued beyond it.
+void readAgainFromClearMiddle(const float* values, float* phase, float* contrast, float* firstLeft,
+                              const Run& run, int reach, double shear) {
+    const int m = run.length();
+    const auto clear = [&](int k) {
+        return !std::isnan(phase[run.first + k]) &&
+               std::abs(firstLeft[run.first + k]) >= kClearFirst;
+    };
+    int lo = (m - 1) / 2, hi = lo;
+    if (!clear(lo))
+        return;
+    while (lo > 0 && clear(lo - 1))
+        --lo;
+    while (hi + 1 < m && clear(hi + 1))
+        ++hi;
+    if ((lo == 0 && hi == m - 1) || hi - lo + 1 < 16)
+        return;
+    Eigen::Matrix4d normal = Eigen::Matrix4d::Zero();
+    Eigen::Vector4d right = Eigen::Vector4d::Zero();
+    const double middle = 0.5 * (m - 1);
+    for (int k = lo; k <= hi; ++k) {
+        const double t = (k - middle) / m;
+        const Eigen::Vector4d b(1, t, t * t, t * t * t);
+        normal += b * b.transpose();
+        right += b * double(phase[run.first + k]);
+    }
+    const Eigen::Vector4d c = normal.ldlt().solve(right);
+    const auto cubic = [&](int k) {
+        const double t = (k - middle) / m;
+        return c(0) + t * (c(1) + t * (c(2) + t * c(3)));
+    };
+    const double low = phase[run.first + lo], high = phase[run.first + hi];
+    for (int k = 0; k < m; ++k)
+        if (k < lo)
+            phase[run.first + k] = float(cubic(k) - cubic(lo) + low);
+        else if (k > hi)
+            phase[run.first + k] = float(cubic(k) - cubic(hi) + high);
+    refineRow(values, phase, contrast, firstLeft, run.first, run.last, reach, shear);
+}
+
 // Reads the runs first, first + stride, ..., two at a time as the real and imaginary parts of one
 // transform.
 void readRuns(const Samples& samples, const std::vector<Run>& runs, int n, const Lobe& lobe,
-              int reach, Reading& out, int first, int stride) {
+              int reach, double shear, Reading& out, int first, int stride) {
     const int size = samples.size;
     const optics::Fft forward(n, optics::FftDirection::Forward);
     const optics::Fft inverse(n, optics::FftDirection::Inverse);
@@ -506,10 +734,278 @@ void readRuns(const Samples& samples, const std::vector<Run>& runs, int n, const
                     phase[i] = float(previous);
                 }
             }
-            refineRow(samples.values.data() + std::size_t(run.row) * size, phase,
-                      out.contrast.data() + std::size_t(run.row) * size, run.first, run.last,
-                      reach);
+            const float* values = samples.values.data() + std::size_t(run.row) * size;
+            float* contrast = out.contrast.data() + std::size_t(run.row) * size;
+            float* firstLeft = out.first.data() + std::size_t(run.row) * size;
+            refineRow(values, phase, contrast, firstLeft, run.first, run.last, reach, shear);
+            if (shear > 0)
+                readAgainFromClearMiddle(values, phase, contrast, firstLeft, run, reach, shear);
         }
+    }
+}
+
+// The bands' shape against their phase's rate: in each bin of the rate, the normal equations of
+// the brightness (less its mean over a line pair, over its spread there) against cos and sin of h
+// times the phase, and the shape fitted to them, turned so that its first harmonic is real.
+class Shape {
+public:
+    explicit Shape(double usualRate)
+        : usualRate_(usualRate),
+          normal_(kShapeCells, Eigen::MatrixXd::Zero(2 * kShapeHarmonics, 2 * kShapeHarmonics)),
+          right_(kShapeCells, Eigen::VectorXd::Zero(2 * kShapeHarmonics)), counts_(kShapeCells, 0),
+          cover_(kShapeCells, {Complex(), Complex()}) {}
+
+    // The first bin of the rim's band `rim` shears from it (from one, the rim margin, on).
+    static int bandOf(double rim) {
+        return std::clamp(int(std::floor(rim)) - 1, 0, kRimBands - 1) * kShapeBins;
+    }
+
+    double binOf(double rate) const {
+        return std::clamp((std::log2(std::max(rate, 1e-9) / usualRate_) - kLowestShapeRate) /
+                              kShapeBinWidth,
+                          0.0, kShapeBins - 1.0);
+    }
+    double rateOf(int bin) const {
+        return usualRate_ * std::exp2(kLowestShapeRate + bin * kShapeBinWidth);
+    }
+    void add(double rate, double rim, double phase, double value) {
+        if (!std::isfinite(rate) || !std::isfinite(value))
+            return;
+        const int bin = bandOf(rim) + int(std::lround(binOf(rate)));
+        Eigen::VectorXd basis(2 * kShapeHarmonics);
+        const Complex turn = std::polar(1.0, 2 * std::numbers::pi * phase);
+        Complex t = 1;
+        for (int h = 0; h < kShapeHarmonics; ++h) {
+            t *= turn;
+            basis(2 * h) = t.real();
+            basis(2 * h + 1) = -t.imag();
+        }
+        normal_[bin].selfadjointView<Eigen::Lower>().rankUpdate(basis);
+        right_[bin] += value * basis;
+        counts_[bin] += 1;
+        cover_[bin][0] += turn;
+        cover_[bin][1] += turn * turn;
+    }
+    void add(const Shape& other) {
+        for (int b = 0; b < kShapeCells; ++b) {
+            normal_[b] += other.normal_[b];
+            right_[b] += other.right_[b];
+            counts_[b] += other.counts_[b];
+            cover_[b][0] += other.cover_[b][0];
+            cover_[b][1] += other.cover_[b][1];
+        }
+    }
+
+    // The fit: Re(c e^{i a}) = cr cos a - ci sin a. `shear` in samples gives the first
+    // harmonic's sign.
+    void fit(double shear) {
+        const int n = 2 * kShapeHarmonics;
+        c_.assign(std::size_t(kShapeCells) * kShapeHarmonics, Complex());
+        fitted_.assign(kShapeCells, 0);
+        Eigen::MatrixXd all = Eigen::MatrixXd::Zero(n, n);
+        Eigen::VectorXd allRight = Eigen::VectorXd::Zero(n);
+        double total = 0;
+        for (int b = 0; b < kShapeCells; ++b) {
+            all += normal_[b];
+            allRight += right_[b];
+            total += counts_[b];
+        }
+        if (total <= 0)
+            return;
+        const Eigen::MatrixXd identity = Eigen::MatrixXd::Identity(n, n);
+        const Eigen::VectorXd whole =
+            (Eigen::MatrixXd(all.selfadjointView<Eigen::Lower>()) + 1e-6 * total * identity)
+                .ldlt()
+                .solve(allRight);
+        for (int b = 0; b < kShapeCells; ++b) {
+            const double count = counts_[b];
+            if (count <= 0 || std::abs(cover_[b][0]) > kPoorCoverage * count ||
+                std::abs(cover_[b][1]) > kPoorCoverage * count)
+                continue;
+            const double draw = kShapeDrawShare * count + kShapeDrawSamples;
+            const Eigen::VectorXd x =
+                (Eigen::MatrixXd(normal_[b].selfadjointView<Eigen::Lower>()) + draw * identity)
+                    .ldlt()
+                    .solve(right_[b] + draw * whole);
+            const double sign =
+                std::cos(std::numbers::pi * shear * rateOf(b % kShapeBins)) < 0 ? -1.0 : 1.0;
+            const Complex first = sign * Complex(x(0), x(1));
+            const Complex gauge = std::abs(first) > 0 ? std::conj(first) / std::abs(first) : 1.0;
+            Complex t = 1;
+            for (int h = 0; h < kShapeHarmonics; ++h) {
+                t *= gauge;
+                c_[std::size_t(b) * kShapeHarmonics + h] = Complex(x(2 * h), x(2 * h + 1)) * t;
+            }
+            fitted_[b] = 1;
+        }
+    }
+
+    // The harmonics 1 to kShapeHarmonics at `rate`, `rim` shears from the rim, between the two
+    // bins about it; none where the nearer one (or either, between) was not fitted.
+    bool at(double rate, double rim, Complex* out) const {
+        if (!std::isfinite(rate) || fitted_.empty())
+            return false;
+        const double b = binOf(rate);
+        const int band = bandOf(rim);
+        const int lo = band + int(std::floor(b)),
+                  hi = band + std::min(int(std::floor(b)) + 1, kShapeBins - 1);
+        const double f = b - std::floor(b);
+        double wLo;
+        if (fitted_[lo] && fitted_[hi])
+            wLo = 1 - f;
+        else if (fitted_[lo] && f < 0.5)
+            wLo = 1;
+        else if (fitted_[hi] && f >= 0.5)
+            wLo = 0;
+        else
+            return false;
+        for (int h = 0; h < kShapeHarmonics; ++h)
+            out[h] = wLo * c_[std::size_t(lo) * kShapeHarmonics + h] +
+                     (1 - wLo) * c_[std::size_t(hi) * kShapeHarmonics + h];
+        return true;
+    }
+
+private:
+    double usualRate_;
+    std::vector<Eigen::MatrixXd> normal_;
+    std::vector<Eigen::VectorXd> right_;
+    std::vector<double> counts_;
+    std::vector<std::array<Complex, 2>> cover_;
+    std::vector<Complex> c_;
+    std::vector<char> fitted_;
+};
+
+// A run's samples as step 4 takes them: brightness, phase (carried over those not read), how far
+// from the rim across the lines (shears), whether read, and whether held at step 3's phase (where
+// the first harmonic is under kShapedFirst).
+struct RunSamples {
+    std::vector<double> value, phase, rim;
+    std::vector<char> read, held;
+};
+
+RunSamples runSamples(const Samples& samples, const Reading& rows, const Run& run,
+                      double shearRadii) {
+    const int m = run.length(), size = samples.size;
+    RunSamples r{std::vector<double>(m), std::vector<double>(m), std::vector<double>(m),
+                 std::vector<char>(m), std::vector<char>(m)};
+    const double y = xOf(run.row, size);
+    const double half = std::sqrt(std::max(0.0, 1 - y * y));
+    const float* phase = rows.phase.data() + std::size_t(run.row) * size;
+    const float* first = rows.first.data() + std::size_t(run.row) * size;
+    int firstRead = -1;
+    for (int k = 0; k < m; ++k) {
+        const int i = run.first + k;
+        r.value[k] = samples.at(i, run.row);
+        r.read[k] = std::isfinite(phase[i]);
+        if (r.read[k] && firstRead < 0)
+            firstRead = k;
+        r.phase[k] = r.read[k] ? phase[i] : k > 0 ? r.phase[k - 1] : 0.0;
+        r.rim[k] = (half - std::abs(xOf(i, size))) / shearRadii;
+        r.held[k] = std::abs(first[i]) < kShapedFirst;
+    }
+    for (int k = 0; k < firstRead; ++k)
+        r.phase[k] = r.phase[firstRead];
+    return r;
+}
+
+// The brightness's mean and spread over a line pair of phase about each sample, and the phase's
+// rate; `whole` where the line pair lies inside the run.
+struct Local {
+    std::vector<double> background, spread, rate;
+    std::vector<char> whole;
+};
+
+Local localOf(const std::vector<double>& v, const std::vector<double>& p) {
+    const int m = int(p.size());
+    const Cells cells(p);
+    Local local{std::vector<double>(m), std::vector<double>(m), ratesOf(p, kRateSpan / 2),
+                std::vector<char>(m)};
+    std::vector<Cells::Window> windows(m);
+    for (int i = 0; i < m; ++i) {
+        windows[i] = cells.about(p[i], 1.0);
+        local.whole[i] = windows[i].whole();
+    }
+    const std::vector<double> runningV = runningSums(v, cells);
+    for (int i = 0; i < m; ++i)
+        local.background[i] = local.whole[i] ? cells.sum(windows[i], runningV, v) : v[i];
+    std::vector<double> square(m);
+    for (int k = 0; k < m; ++k)
+        square[k] = (v[k] - local.background[k]) * (v[k] - local.background[k]);
+    const std::vector<double> runningS = runningSums(square, cells);
+    for (int i = 0; i < m; ++i)
+        local.spread[i] = local.whole[i]
+                              ? std::sqrt(std::max(cells.sum(windows[i], runningS, square), 0.0))
+                              : 0.0;
+    return local;
+}
+
+void addToShape(Shape& shape, const RunSamples& r) {
+    const Local local = localOf(r.value, r.phase);
+    for (std::size_t k = 0; k < r.phase.size(); ++k)
+        if (r.read[k] && !r.held[k] && local.whole[k] && local.spread[k] > 0 && local.rate[k] > 0)
+            shape.add(local.rate[k], r.rim[k], r.phase[k],
+                      (r.value[k] - local.background[k]) / local.spread[k]);
+}
+
+// Step 4 on one run: each pass moves the phase by the least squares of the brightness's misfit
+// along the first harmonic's slope, its change from step 3's phase smooth in its third
+// differences, held where `held` says.
+void followShape(const Shape& shape, RunSamples& r) {
+    const int m = int(r.phase.size());
+    const std::vector<double> before = r.phase;
+    std::vector<Complex> harmonics(kShapeHarmonics);
+    std::vector<double> misfit(m), slope(m), held(m);
+    std::vector<std::array<double, 4>> a(m);
+    std::vector<double> b(m);
+    for (int pass = 0; pass < kShapePasses; ++pass) {
+        const Local local = localOf(r.value, r.phase);
+        double slopes = 0;
+        int counted = 0;
+        for (int i = 0; i < m; ++i) {
+            misfit[i] = slope[i] = 0;
+            held[i] = r.held[i] ? 1.0 : 0.0;
+            if (!r.read[i] || !local.whole[i] || local.rate[i] <= 0 ||
+                !shape.at(local.rate[i], r.rim[i], harmonics.data())) {
+                held[i] = 1;
+                continue;
+            }
+            const Complex turn = std::polar(1.0, 2 * std::numbers::pi * r.phase[i]);
+            Complex t = 1;
+            double model = 0;
+            for (int h = 0; h < kShapeHarmonics; ++h) {
+                t *= turn;
+                model += (harmonics[h] * t).real();
+            }
+            misfit[i] = r.value[i] - local.background[i] - local.spread[i] * model;
+            slope[i] = -2 * std::numbers::pi * local.spread[i] * (harmonics[0] * turn).imag();
+            slopes += slope[i] * slope[i];
+            ++counted;
+        }
+        if (counted < 8)
+            return;
+        const double typical = slopes / counted;
+        const double perLinePair = (m - 1) / std::max(r.phase[m - 1] - r.phase[0], 1e-3);
+        const double smoothness =
+            typical * std::pow(kFinestDetail * perLinePair / (2 * std::numbers::pi), 6);
+        for (int i = 0; i < m; ++i) {
+            const double free = 1 - held[i];
+            a[i] = {free * slope[i] * slope[i] + (1e-6 + 100 * held[i]) * typical, 0, 0, 0};
+            b[i] = free * slope[i] * misfit[i] + 100 * held[i] * typical * (before[i] - r.phase[i]);
+        }
+        static constexpr double kThird[4] = {-1, 3, -3, 1};
+        for (int k = 0; k + 3 < m; ++k) {
+            double d = 0;
+            for (int j = 0; j < 4; ++j)
+                d += kThird[j] * (r.phase[k + j] - before[k + j]);
+            for (int j = 0; j < 4; ++j) {
+                b[k + j] -= smoothness * kThird[j] * d;
+                for (int l = j; l < 4; ++l)
+                    a[k + j][l - j] += smoothness * kThird[j] * kThird[l];
+            }
+        }
+        solveBanded<3>(a, b);
+        for (int i = 0; i < m; ++i)
+            r.phase[i] += std::clamp(b[i], -0.1, 0.1);
     }
 }
 
@@ -617,7 +1113,7 @@ float median(std::vector<float>& values) {
 
 } // namespace
 
-Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands, double rimMargin,
+Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands, double shear,
                            const QString& fileName) {
     const auto refused = [](const QString& why) { return Result<PhaseMap>{std::nullopt, why}; };
     // The whole disc must lie in the frame, to a pixel or a hundredth of its radius.
@@ -636,7 +1132,9 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
     const Samples samples = sampleDisc(image, disc, bands, size);
 
     const double guard = std::max(kGuardPixels / disc.radius, 1.0 / size);
-    const std::vector<Span> spans = spansOf(size, std::max(rimMargin, 0.0), guard);
+    shear = std::max(shear, 0.0);
+    const std::vector<Span> spans = spansOf(size, shear, guard);
+    const double shearSamples = shear * size / 2;
     int n = 1;
     while (n < 3 * size / 2)
         n *= 2;
@@ -701,10 +1199,35 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
         }
     }
     Reading rows{std::vector<float>(samples.values.size(), kNotRead),
-                 std::vector<float>(samples.values.size(), kNotRead)};
+                 std::vector<float>(samples.values.size(), kNotRead),
+                 std::vector<float>(samples.values.size(), 1.0f)};
     shareRows([&](int first, int stride) {
-        readRuns(samples, runs, n, lobe, reach, rows, first, stride);
+        readRuns(samples, runs, n, lobe, reach, shearSamples, rows, first, stride);
     });
+    // Step 4, the shape taken over the whole disc each round.
+    for (int round = 0; round < kShapeRounds; ++round) {
+        const double shearRadii = std::max(shear, 1.0 / size);
+        const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+        std::vector<Shape> parts(threads, Shape(linePairs / size));
+        shareRows([&](int first, int stride) {
+            for (std::size_t r = first; r < runs.size(); r += stride)
+                addToShape(parts[first], runSamples(samples, rows, runs[r], shearRadii));
+        });
+        Shape shape(linePairs / size);
+        for (const Shape& part : parts)
+            shape.add(part);
+        shape.fit(shearSamples);
+        shareRows([&](int first, int stride) {
+            for (std::size_t r = first; r < runs.size(); r += stride) {
+                RunSamples run = runSamples(samples, rows, runs[r], shearRadii);
+                followShape(shape, run);
+                float* phase = rows.phase.data() + std::size_t(runs[r].row) * size;
+                for (int k = 0; k < runs[r].length(); ++k)
+                    if (run.read[k])
+                        phase[runs[r].first + k] = float(run.phase[k]);
+            }
+        });
+    }
 
     const auto inside = std::count_if(samples.values.begin(), samples.values.end(),
                                       [](float v) { return !std::isnan(v); });
@@ -712,20 +1235,33 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
                              double(std::max<qsizetype>(inside, 1));
     // Too little of the disc followed: where the bands turn along the rows over much of it, they
     // close into loops; elsewhere too few rows hold enough of them.
+    // Where the bands are closer than about two diffraction shears a line pair, diffraction
+    // washes out their first harmonic.
+    std::size_t fadedSamples = 0;
+    for (const Run& run : runs)
+        for (int i = run.first; i <= run.last; ++i)
+            fadedSamples += std::abs(rows.first[std::size_t(run.row) * size + i]) < kTrustedFirst;
+    const double fadedShare = double(fadedSamples) / double(std::max<qsizetype>(inside, 1));
     const auto followedOnly = [&](double share) {
         const QString where = std::lround(100 * share) > 0
                                   ? QStringLiteral("could be followed over only %1% of the disc")
                                         .arg(std::lround(100 * share))
                                   : QStringLiteral("could not be followed anywhere on the disc");
-        return refused(
-            (turnedShare >= kLoopsShare
-                 ? QStringLiteral("The bands in %1 %2: where they close into loops, which way "
-                                  "they run cannot be told. Move the grating inside the centre of "
-                                  "curvature, where they do not close.")
-                 : QStringLiteral("The bands in %1 %2: too few of them cross it. Move the grating "
-                                  "farther from the centre of curvature until 3 to 10 line pairs "
-                                  "cross it."))
-                .arg(fileName, where));
+        QString why;
+        if (turnedShare >= kLoopsShare)
+            why = QStringLiteral("The bands in %1 %2: where they close into loops, which way they "
+                                 "run cannot be told. Move the grating inside the centre of "
+                                 "curvature, where they do not close.");
+        else if (fadedShare >= kLoopsShare)
+            why = QStringLiteral("The bands in %1 %2: they lie so close that the grating's "
+                                 "diffraction washes them out. Take a coarser grating, or move it "
+                                 "nearer to the centre of curvature so that fewer line pairs "
+                                 "cross the disc.");
+        else
+            why = QStringLiteral("The bands in %1 %2: too few of them cross it. Move the grating "
+                                 "farther from the centre of curvature until 3 to 10 line pairs "
+                                 "cross it.");
+        return refused(why.arg(fileName, where));
     };
     std::vector<float> contrasts;
     for (const float c : rows.contrast)
@@ -748,7 +1284,8 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
             const int left = std::max(run.first, i - 2), right = std::min(run.last, i + 2);
             const double rate = (phase[right] - phase[left]) / (right - left);
             if (contrast[i] >= kLeastShareOfContrast * usualContrast &&
-                rate >= kLeastShareOfRate * usualRate)
+                rate >= kLeastShareOfRate * usualRate &&
+                std::abs(rows.first[std::size_t(run.row) * size + i]) >= kTrustedFirst)
                 continue;
             for (int d = std::max(run.first, i - 2); d <= std::min(run.last, i + 2); ++d)
                 row[d] = 0;
@@ -802,7 +1339,7 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
             }
 
     // Pieces of joined segments, each grown from its longest segment along the longest overlaps
-    // first; the largest is kept.
+    // first; the largest is kept, with those joined to it across the first harmonic's fading.
     std::vector<int> piece(segments.size(), -1), shift(segments.size(), 0);
     std::vector<int> order(segments.size());
     std::iota(order.begin(), order.end(), 0);
@@ -834,6 +1371,56 @@ Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands
             largest = id;
         }
     }
+    // Pairs of one run's segments either side of a gap where the first harmonic mostly faded.
+    std::vector<std::array<int, 2>> across;
+    for (const Run& run : runs) {
+        int previous = -1;
+        for (const int sg : segmentsOfRow[run.row]) {
+            const Run& seg = segments[sg];
+            if (seg.first < run.first || seg.last > run.last)
+                continue;
+            if (previous >= 0) {
+                int fading = 0;
+                for (int i = segments[previous].last + 1; i < seg.first; ++i)
+                    fading += std::abs(rows.first[std::size_t(run.row) * size + i]) < kFadingFirst;
+                if (2 * fading >= seg.first - segments[previous].last - 1)
+                    across.push_back({previous, sg});
+            }
+            previous = sg;
+        }
+    }
+    std::vector<int> pieceSamples(pieces, 0);
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        pieceSamples[piece[s]] += segments[s].length();
+    for (bool joined = !across.empty(); joined;) {
+        joined = false;
+        // For each other piece, the shifts the runs through the fading propose for it.
+        std::map<int, std::map<int, int>> proposed;
+        for (const auto& [a, b] : across)
+            if (piece[a] == largest && piece[b] != largest)
+                ++proposed[piece[b]][shift[a] - shift[b]];
+            else if (piece[b] == largest && piece[a] != largest)
+                ++proposed[piece[a]][shift[b] - shift[a]];
+        for (const auto& [other, shifts] : proposed) {
+            int runsThrough = 0, agreeing = 0, agreed = 0;
+            for (const auto& [proposal, count] : shifts) {
+                runsThrough += count;
+                if (count > agreeing)
+                    agreeing = count, agreed = proposal;
+            }
+            if (agreeing < kFewestAcross || agreeing < kAgreeingAcross * runsThrough)
+                continue;
+            for (std::size_t s = 0; s < segments.size(); ++s)
+                if (piece[s] == other) {
+                    piece[s] = largest;
+                    shift[s] += agreed;
+                }
+            pieceSamples[largest] += pieceSamples[other];
+            pieceSamples[other] = 0;
+            joined = true;
+        }
+    }
+    largestSamples = pieceSamples[largest];
 
     PhaseMap map;
     map.size = size;

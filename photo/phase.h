@@ -25,17 +25,20 @@ struct PhaseMap {
     double y(int j) const { return (j + 0.5) * 2.0 / size - 1.0; }
 };
 
-// `rimMargin`, in radii, is left out from the rim across the lines (one diffraction shear); a
-// message in words (naming `fileName`, saying why and what to change at the tester) where the
+// `shear` is the grating's diffraction shear across the lines (wavelength times radius of
+// curvature over the line pair), in radii: that much is left out from the rim across the lines,
+// and where the bands close to under two shears a line pair, their first harmonic fades and
+// comes back turned over, which the reading takes into account (0: no diffraction is looked for).
+// A message in words (naming `fileName`, saying why and what to change at the tester) where the
 // bands cannot be read: unresolved, too few or too many, too little contrast, the disc cut by the
 // frame. Where the phase's slope across the lines changes sign (the bands close into loops) the
-// parts about the turn are left out, and of the parts the reading can join up only the largest is
-// given; where that is less than a fifth of the disc, it too is refused. Left out as well: two of
-// the photograph's pixels inside the rim all round, and rows that hold less than one and a half
-// line pairs. `measuredRadius` is how far out from the centre the middle rows are read, on the
-// side they reach farther. The disc is read at no more than 320 samples across, whatever the
-// photograph's size.
-Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands, double rimMargin,
+// parts about the turn are left out, and so is the phase where the first harmonic fades; of the
+// parts the reading can join up only the largest is given; where that is less than a fifth of
+// the disc, it too is refused. Left out as well: two of the photograph's pixels inside the rim
+// all round, and rows that hold less than one and a half line pairs. `measuredRadius` is how far
+// out from the centre the middle rows are read, on the side they reach farther. The disc is read
+// at no more than 320 samples across, whatever the photograph's size.
+Result<PhaseMap> readPhase(const QImage& image, const Circle& disc, double bands, double shear,
                            const QString& fileName);
 
 } // namespace photo

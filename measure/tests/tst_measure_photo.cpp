@@ -82,13 +82,10 @@ private slots:
 
 void MeasurePhotoTest::measuresThePhotograph_data() {
     QTest::addColumn<Case>("mirror");
-    // Where the measurement falls short of its goals today, and why: the fit itself, given the
-    // traced phase at the same points, comes within 0.007 wave RMS in every row.
+    // Where the measurement falls short of its goals today, and why.
     QTest::addColumn<QString>("shortOfGoals");
     const core::MeasureSetup f5 = setupOf(200, 5, 100, true);
-    QTest::newRow("200 mm f/5 paraboloid, inside")
-        << Case{f5, -1.0, {}, 5}
-        << QStringLiteral("the phase is read 0.006 band RMS off, which leaves 0.012 wave RMS");
+    QTest::newRow("200 mm f/5 paraboloid, inside") << Case{f5, -1.0, {}, 5} << QString();
     QTest::newRow("200 mm f/5 at 80% correction, outside")
         << Case{setupOf(200, 5, 100, false), -0.8, {}, 6} << QString();
     QTest::newRow("80% correction with a turned edge")
@@ -96,13 +93,30 @@ void MeasurePhotoTest::measuresThePhotograph_data() {
         << QString();
     QTest::newRow("a raised zone at 0.6 of the radius")
         << Case{f5, -1.0, [](double a) { return optics::raisedZone(a, 0.6, 0.2, 50e-6); }, 6}
-        << QStringLiteral("the zone's phase is read 0.017 band RMS off, smoothed over a line "
-                          "pair");
+        << QString();
     QTest::newRow("250 mm f/4 sphere, 50 lpi")
         << Case{setupOf(250, 4, 50, true), 0.0, {}, 4} << QString();
+    // The bands close to under two diffraction shears a line pair from 0.7 of the radius out:
+    // their first harmonic fades there and comes back turned over.
     QTest::newRow("300 mm f/3.5 paraboloid, 150 lpi")
-        << Case{setupOf(300, 3.5, 150, true), -1.0, {}, 8}
-        << QStringLiteral("the phase of the fast mirror's fine bands is read 0.056 band RMS off");
+        << Case{setupOf(300, 3.5, 150, true), -1.0, {}, 8} << QString();
+    // Mirrors and set-ups apart from those above, on which the reading's numbers were set.
+    QTest::newRow("200 mm f/4.5 with a raised zone at 0.75 of the radius")
+        << Case{setupOf(200, 4.5, 100, true), -1.0,
+                [](double a) { return optics::raisedZone(a, 0.75, 0.15, 40e-6); }, 6}
+        << QString();
+    QTest::newRow("a trough at half the radius, 7 line pairs")
+        << Case{f5, -1.0, [](double a) { return optics::raisedZone(a, 0.5, 0.2, -40e-6); }, 7}
+        << QString();
+    QTest::newRow("200 mm f/3.5 paraboloid, 7 line pairs")
+        << Case{setupOf(200, 3.5, 100, true), -1.0, {}, 7} << QString();
+    QTest::newRow("300 mm f/4 at 80% correction, 133 lpi")
+        << Case{setupOf(300, 4, 133, true), -0.8, {}, 5} << QString();
+    QTest::newRow("250 mm f/5 paraboloid with 0.1 wave of spherical aberration, outside")
+        << Case{setupOf(250, 5, 100, false), -1.0,
+                [](double a) { return optics::sphericalAberration(a, 27e-6); }, 6}
+        << QStringLiteral("the bands close into loops over a quarter of the disc, which is left "
+                          "out, and the rest is read 0.023 band RMS off, which leaves 0.034 wave");
 }
 
 void MeasurePhotoTest::measuresThePhotograph() {

@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
+#include <numeric>
 #include <random>
 
 using namespace photo;
@@ -86,21 +88,23 @@ Truth sceneTruth(const Scene& scene) {
     };
 }
 
-// A scalar-diffraction picture of a 200 mm f/6 mirror seen through a 100 line-pair-per-inch
-// grating inside the centre of curvature, photographed at 400 pixels across the disc with
-// noise of 2% of full brightness, and the traced fringe under each of its points.
+// A scalar-diffraction picture of a mirror seen through a grating of `period` (a line pair, mm;
+// 100 line pairs per inch unless said) inside the centre of curvature, photographed at 400
+// pixels across the disc with noise of 2% of full brightness, and the traced fringe under each
+// of its points.
 struct DiffractionPhoto {
     QImage image;
     Circle disc;
     Truth truth;
     double shear = 0; // in radii
+    double mm = 0;    // the mirror's millimetres a pixel
 };
 
-DiffractionPhoto diffractionPhoto(const optics::Surface& surface, double linePairs) {
-    constexpr double kPeriod = 0.254;
-    const double offset = optics::offsetForLinePairs(surface, kPeriod, linePairs, true);
-    const optics::DiffractionRonchigram picture(surface, kPeriod, offset, {.samplesAcross = 300});
-    const auto traced = std::make_shared<const optics::Ronchigram>(surface, kPeriod, offset);
+DiffractionPhoto diffractionPhoto(const optics::Surface& surface, double linePairs,
+                                  double period = 0.254) {
+    const double offset = optics::offsetForLinePairs(surface, period, linePairs, true);
+    const optics::DiffractionRonchigram picture(surface, period, offset, {.samplesAcross = 300});
+    const auto traced = std::make_shared<const optics::Ronchigram>(surface, period, offset);
     const Circle disc{{266, 241}, 200};
     const double mm = surface.apertureRadius() / disc.radius;
     QImage image(540, 490, QImage::Format_RGB32);
@@ -120,7 +124,7 @@ DiffractionPhoto diffractionPhoto(const optics::Surface& surface, double linePai
             [traced, mm, centre = disc.centre](QPointF p) {
                 return traced->fringe((p.x() - centre.x()) * mm, -(p.y() - centre.y()) * mm);
             },
-            optics::shearInRadii(surface, kPeriod)};
+            optics::shearInRadii(surface, period), mm};
 }
 
 // A dark frame with an evenly lit grey disc and a little noise.
@@ -166,6 +170,9 @@ private slots:
     void readsTheTracedBands();
     void readsDiffractionPictures_data();
     void readsDiffractionPictures();
+    void readsAZonesOwnPhase_data();
+    void readsAZonesOwnPhase();
+    void readsOnWhereTheFirstHarmonicTurnsOver();
     void leavesOutWhereTheBandsCloseIntoLoops_data();
     void leavesOutWhereTheBandsCloseIntoLoops();
     void refusesWhatCannotBeRead_data();
@@ -283,6 +290,109 @@ void TestPhase::readsDiffractionPictures() {
              qPrintable(QString::number(map.value->measuredRadius)));
 }
 
+void TestPhase::readsAZonesOwnPhase_data() {
+    QTest::addColumn<double>("centre"); // of the zone, in radii
+    QTest::newRow("at 0.6 of the radius") << 0.6;
+    QTest::newRow("at 0.4 of the radius") << 0.4;
+}
+
+// A zone raised 50 nm on a 200 mm f/5 paraboloid, 0.4 of the radius wide, six line pairs: its own
+// part of the traced fringe varies over about a line pair, where the diffraction's second
+// harmonic changes with the phase's rate and a reading over a line pair of phase keeps half of
+// it. The reading keeps most of it: the read fringe's departure from the traced one holds little
+// of the zone's own part.
+void TestPhase::readsAZonesOwnPhase() {
+    QFETCH(double, centre);
+    optics::Surface surface(200, 2000, -1);
+    surface.add(optics::raisedZone(100, centre, 0.2, 50e-6));
+    const DiffractionPhoto photo = diffractionPhoto(surface, 6);
+    const Result<PhaseMap> map =
+        readPhase(photo.image, photo.disc, kTracedBands, photo.shear, kFile);
+    QVERIFY2(map, qPrintable(map.message));
+    // The zone's own part: the traced fringe less that of the paraboloid without it.
+    const optics::Surface plain(200, 2000, -1);
+    const optics::Ronchigram without(plain, 0.254,
+                                     optics::offsetForLinePairs(surface, 0.254, 6, true));
+    const PhaseMap& m = *map.value;
+    std::vector<double> read, traced, zone;
+    for (int j = 0; j < m.size; ++j)
+        for (int i = 0; i < m.size; ++i)
+            if (!std::isnan(m.at(i, j))) {
+                const QPointF p = photoPoint(m, photo.disc, kTracedBands, i, j);
+                const QPointF v = (p - photo.disc.centre) * photo.mm;
+                read.push_back(m.at(i, j));
+                traced.push_back(photo.truth(p));
+                zone.push_back(photo.truth(p) - without.fringe(v.x(), -v.y()));
+            }
+    // The read fringe turned to the traced one's sign, and the departure's regression on the
+    // zone's own part, both less their means.
+    const auto mean = [](const std::vector<double>& values) {
+        return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+    };
+    const double r0 = mean(read), t0 = mean(traced);
+    double sign = 0;
+    for (std::size_t k = 0; k < read.size(); ++k)
+        sign += (read[k] - r0) * (traced[k] - t0);
+    sign = sign < 0 ? -1 : 1;
+    std::vector<double> departure(read.size());
+    for (std::size_t k = 0; k < read.size(); ++k)
+        departure[k] = sign * read[k] - traced[k];
+    const double d0 = mean(departure), z0 = mean(zone);
+    double dz = 0, zz = 0;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        dz += (departure[k] - d0) * (zone[k] - z0);
+        zz += (zone[k] - z0) * (zone[k] - z0);
+    }
+    const double kept = 1 + dz / zz;
+    qInfo("the zone's own fringe RMS %.4f line pairs, of which the reading keeps %.2f",
+          std::sqrt(zz / double(zone.size())), kept);
+    QVERIFY2(kept >= 0.7 && kept <= 1.2, qPrintable(QString::number(kept)));
+}
+
+// A 300 mm f/3.5 paraboloid through 150 lines per inch, eight line pairs inside: from about 0.6
+// of the radius out its bands close to two diffraction shears a line pair, where their first
+// harmonic fades and then comes back turned over, half a line pair off the traced fringe. Where
+// it fades the phase is left out; inside and beyond it, it is read, and beyond is joined to the
+// middle, so that the middle rows reach the rim's margin.
+void TestPhase::readsOnWhereTheFirstHarmonicTurnsOver() {
+    const optics::Surface fast(300, 2100, -1);
+    const DiffractionPhoto photo = diffractionPhoto(fast, 8, 25.4 / 150);
+    const Result<PhaseMap> map =
+        readPhase(photo.image, photo.disc, kTracedBands, photo.shear, kFile);
+    QVERIFY2(map, qPrintable(map.message));
+    const PhaseMap& m = *map.value;
+    const Agreement a = agreement(m, photo.disc, kTracedBands, photo.truth);
+    qInfo("RMS %.4f, largest %.3f line pairs; %.0f%% of the disc read, out to %.3f of the radius",
+          a.rms, a.worst, 100 * m.areaRead, m.measuredRadius);
+    QVERIFY2(a.rms <= 0.03, qPrintable(QString::number(a.rms)));
+    QVERIFY2(m.measuredRadius >= 1 - photo.shear - 0.03,
+             qPrintable(QString::number(m.measuredRadius)));
+    // Along the middle rows, what the shear leaves of the first harmonic, cos(pi shear rate), from
+    // the traced fringe's rate across the lines.
+    const double shearMm = photo.shear * 150;
+    int faded = 0, fadedRead = 0, turnedRead = 0;
+    for (const int j : {m.size / 2 - 1, m.size / 2})
+        for (int i = 1; i + 1 < m.size; ++i) {
+            if (std::hypot(m.x(i), m.y(j)) > 1 - photo.shear)
+                continue;
+            const QPointF before = photoPoint(m, photo.disc, kTracedBands, i - 1, j);
+            const QPointF after = photoPoint(m, photo.disc, kTracedBands, i + 1, j);
+            const double rate =
+                (photo.truth(after) - photo.truth(before)) /
+                (std::hypot(after.x() - before.x(), after.y() - before.y()) * photo.mm);
+            const double left = std::cos(std::numbers::pi * shearMm * std::abs(rate));
+            const bool read = !std::isnan(m.at(i, j));
+            if (std::abs(left) < 0.2) {
+                ++faded;
+                fadedRead += read;
+            }
+            turnedRead += left < -0.5 && read;
+        }
+    QVERIFY(faded > 0);
+    QCOMPARE(fadedRead, 0);
+    QVERIFY2(turnedRead > 0, "nothing read where the first harmonic is turned over");
+}
+
 void TestPhase::leavesOutWhereTheBandsCloseIntoLoops_data() {
     QTest::addColumn<double>("focalRatio");
     QTest::addColumn<double>("linePairs");
@@ -333,13 +443,14 @@ void TestPhase::leavesOutWhereTheBandsCloseIntoLoops() {
 void TestPhase::refusesWhatCannotBeRead_data() {
     QTest::addColumn<QImage>("image");
     QTest::addColumn<Circle>("disc");
+    QTest::addColumn<double>("shear"); // radii
     QTest::addColumn<QString>("words");
     const auto scene = [](const char* name, const Scene& s, const char* words) {
-        QTest::newRow(name) << photograph(s) << Circle{s.centre, s.diameter / 2}
+        QTest::newRow(name) << photograph(s) << Circle{s.centre, s.diameter / 2} << 0.05
                             << QString::fromUtf8(words);
     };
     QTest::newRow("an evenly lit grey disc")
-        << greyDisc({640, 480}, {320, 240}, 150) << Circle{{320, 240}, 150}
+        << greyDisc({640, 480}, {320, 240}, 150) << Circle{{320, 240}, 150} << 0.05
         << QStringLiteral("shows no bands clear enough to read");
     scene("half the disc beyond the frame", {.centre = {620, 240}},
           "reaches beyond the edge of the photograph");
@@ -353,13 +464,20 @@ void TestPhase::refusesWhatCannotBeRead_data() {
     scene("an f/3 paraboloid's loops over most of the disc",
           {.linePairs = 4, .conic = -1, .focalRatio = 3, .outside = true, .blur = 1},
           "where they close into loops");
+    // A 640 mm f/3 paraboloid through 150 lines per inch, eight line pairs inside: beyond the
+    // middle its bands close to under two shears a line pair, most of the disc over.
+    const DiffractionPhoto fast = diffractionPhoto(optics::Surface(640, 3840, -1), 8, 25.4 / 150);
+    QTest::newRow("a 640 mm f/3 paraboloid's bands, too close for the grating's diffraction")
+        << fast.image << fast.disc << fast.shear
+        << QStringLiteral("the grating's diffraction washes them out");
 }
 
 void TestPhase::refusesWhatCannotBeRead() {
     QFETCH(QImage, image);
     QFETCH(Circle, disc);
+    QFETCH(double, shear);
     QFETCH(QString, words);
-    const Result<PhaseMap> map = readPhase(image, disc, kTracedBands, 0.05, kFile);
+    const Result<PhaseMap> map = readPhase(image, disc, kTracedBands, shear, kFile);
     QVERIFY(!map);
     QVERIFY2(map.message.contains(kFile) && map.message.contains(words), qPrintable(map.message));
 }

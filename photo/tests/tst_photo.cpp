@@ -119,12 +119,13 @@ const QImage& testPhotograph() {
 }
 
 // The scene's mirror, 200 mm across, with its edge turned down from 0.88 of the radius by `depth`
-// millimetres, pictured with scalar diffraction in green light through a grating of 100 lines an
-// inch, and photographed by the scene's camera.
-QImage turnedEdgePhotograph(const Scene& scene, double depth) {
+// millimetres (none for 0), pictured with scalar diffraction in green light through a grating of
+// 100 lines an inch, and photographed by the scene's camera.
+QImage diffractionPhotograph(const Scene& scene, double depth) {
     const double a = 100.0, period = 25.4 / 100;
     optics::Surface surface(2 * a, 2 * scene.focalRatio * 2 * a, scene.conic);
-    surface.add(optics::turnedEdge(a, 0.88, depth, 2.0));
+    if (depth > 0)
+        surface.add(optics::turnedEdge(a, 0.88, depth, 2.0));
     const double offset =
         optics::offsetForLinePairs(surface, period, scene.linePairs, !scene.outside);
     const optics::DiffractionRonchigram picture(surface, period, offset, {.samplesAcross = 320});
@@ -162,10 +163,13 @@ private slots:
 
 void TestPhoto::findsDiscAndBands_data() {
     QTest::addColumn<Scene>("scene");
-    // The depth of a turned-down edge, millimetres, pictured with diffraction; 0: the scene's own
-    // traced picture.
+    // Pictured with diffraction, not the scene's own traced picture, and then the depth of a
+    // turned-down edge, millimetres.
+    QTest::addColumn<bool>("diffraction");
     QTest::addColumn<double>("turnedEdge");
-    const auto row = [](const char* name, Scene scene) { QTest::newRow(name) << scene << 0.0; };
+    const auto row = [](const char* name, Scene scene) {
+        QTest::newRow(name) << scene << false << 0.0;
+    };
     row("centred, upright, sharp", {});
     row("off-centre, turned 30 degrees, blurred and noisy",
         {.centre = {250, 270}, .diameter = 260, .bands = 120, .blur = 1.5, .noise = 0.08});
@@ -214,7 +218,7 @@ void TestPhoto::findsDiscAndBands_data() {
                      .noise = 0.02,
                      .bevel = bevel,
                      .bevelWidth = 3}
-            << 0.0;
+            << false << 0.0;
     // An f/5 mirror whose edge falls by 70 nm, which bends the rim's rays so that the rim goes
     // dark and bright in bands; pictured with diffraction, the rim's edges, crossed by the bands,
     // point at the centre to no better than ten degrees.
@@ -232,15 +236,20 @@ void TestPhoto::findsDiscAndBands_data() {
         Scene scene = camera;
         scene.conic = conic;
         scene.linePairs = linePairs;
-        QTest::newRow(name) << scene << 70e-6;
+        QTest::newRow(name) << scene << true << 70e-6;
     }
+    // A sphere's straight bands, eight line pairs of them: they fill the disc, so that its typical
+    // gradient is a band's, not the flat background's.
+    Scene sphere = camera;
+    sphere.linePairs = 8;
+    QTest::newRow("a sphere's diffraction bands, eight line pairs") << sphere << true << 0.0;
 }
 
 void TestPhoto::findsDiscAndBands() {
     QFETCH(Scene, scene);
+    QFETCH(bool, diffraction);
     QFETCH(double, turnedEdge);
-    const QImage image =
-        turnedEdge > 0 ? turnedEdgePhotograph(scene, turnedEdge) : photograph(scene);
+    const QImage image = diffraction ? diffractionPhotograph(scene, turnedEdge) : photograph(scene);
     checkFound(image, scene.centre, scene.diameter, scene.bands);
 }
 
