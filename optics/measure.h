@@ -139,7 +139,7 @@ struct Allowance {
 // through a camera and of other surfaces, set-ups and cameras than the accuracy study reports on
 // (`accuracy_study --calibrate` measures them again), each interval held the truth in nine
 // cases out of ten, and the band across the radius at nine points in ten.
-inline constexpr Allowance kAllowance{.rms = 0.093, .pv = 0.43, .conic = 0.098, .profile = 0.13};
+inline constexpr Allowance kAllowance{.rms = 0.060, .pv = 0.36, .conic = 0.076, .profile = 0.10};
 
 // The fit's residual alike over neighbouring samples as a wavefront error over the radius, in
 // waves of the reporting wavelength (see Allowance).

@@ -113,7 +113,10 @@ void MeasurePairTest::measuresTheWholeSurface_data() {
                           "photograph's round fit is 0.03 to 0.04 off there too), the "
                           "astigmatism alone by 0.06");
     QTest::newRow("80% corrected, outside, round")
-        << Pair{{setupOf(200, 5, 100, false), -0.8, {}, 6}, 0.0, 0} << QString();
+        << Pair{{setupOf(200, 5, 100, false), -0.8, {}, 6}, 0.0, 0}
+        << QString("outside, the phase read for the fast mirrors' sake (the even harmonics taken "
+                   "out, the first taken turned over beyond two shears a line pair) leaves the "
+                   "map 0.030 wave RMS off, at its bound; it was 0.020 off before that reading");
     QTest::newRow("trefoil of 0.2 wave") << Pair{{f5, -1.0, {}, 6}, 0.0, 20, 0.2} << QString();
     QTest::newRow("a decentred hill, 80% corrected")
         << Pair{{f5, -0.8, {}, 6}, 0.0, 0, 0.0, true} << QString();
