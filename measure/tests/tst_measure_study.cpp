@@ -100,11 +100,17 @@ void MeasureStudyTest::meetsTheGoalsAsAWhole() {
     const std::vector<PhotoCase> cases = photographs();
     // Each photograph measured, and assessed again with the intervals of the fit's own spread
     // alone, as they were before they allowed for the reading's errors.
-    std::vector<std::future<std::pair<Assessment, Assessment>>> running;
+    // The photographs made one after another, as a camera takes them; only the measurements,
+    // each the program's own work, side by side. (Made side by side, the JPEGs crashed the
+    // Windows build's test under Wine.)
+    std::vector<QImage> photographs;
     for (const PhotoCase& c : cases)
-        running.push_back(std::async(std::launch::async, [&c] {
-            measure::PhotoResult result = measure::measureImage(
-                c.setup, measure::study::photographOf(c), QStringLiteral("mirror.jpg"));
+        photographs.push_back(measure::study::photographOf(c));
+    std::vector<std::future<std::pair<Assessment, Assessment>>> running;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        running.push_back(std::async(std::launch::async, [&c = cases[i], &photo = photographs[i]] {
+            measure::PhotoResult result =
+                measure::measureImage(c.setup, photo, QStringLiteral("mirror.jpg"));
             const Assessment allowed = measure::study::assess(c, result);
             if (result.report)
                 optics::report(*result.report, c.setup, {});
