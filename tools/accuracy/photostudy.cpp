@@ -23,7 +23,7 @@ using measure::study::Source;
 
 // A surface of the photographs: its words, its kind, the conic the tester aims at, and either
 // the eye's case on it for a set-up, or the mirror as made where no estimate is for it.
-struct SurfaceSpec {
+struct StudySurface {
     QString name;
     QString kind;
     double target = -1.0;
@@ -42,7 +42,7 @@ double conicWithAberration(const Setup& s, double pv) {
     return -1.0 + 16.0 * pv * kWavelength * R * R * R / (a * a * a * a);
 }
 
-SurfaceSpec conic(const QString& name, double K) {
+StudySurface conic(const QString& name, double K) {
     return {name,
             QStringLiteral("paraboloids and other conics"),
             -1.0,
@@ -52,7 +52,7 @@ SurfaceSpec conic(const QString& name, double K) {
             {}};
 }
 
-SurfaceSpec aberration(const QString& name, double pv) {
+StudySurface aberration(const QString& name, double pv) {
     return {name,
             QStringLiteral("paraboloids and other conics"),
             -1.0,
@@ -62,7 +62,7 @@ SurfaceSpec aberration(const QString& name, double pv) {
             {}};
 }
 
-SurfaceSpec sixthPower(const QString& name, double sixth) {
+StudySurface sixthPower(const QString& name, double sixth) {
     return {name,
             QStringLiteral("paraboloids with an r⁶ or r⁸ term"),
             -1.0,
@@ -73,7 +73,7 @@ SurfaceSpec sixthPower(const QString& name, double sixth) {
 }
 
 // Heights in waves of surface.
-SurfaceSpec eighthPower(const QString& name, double rim) {
+StudySurface eighthPower(const QString& name, double rim) {
     return {
         name, QStringLiteral("paraboloids with an r⁶ or r⁸ term"), -1.0, {}, [=](const Setup& s) {
             return conicOf(s, -1.0).add(
@@ -81,7 +81,7 @@ SurfaceSpec eighthPower(const QString& name, double rim) {
         }};
 }
 
-SurfaceSpec edge(const QString& name, double start, double depth, double power) {
+StudySurface edge(const QString& name, double start, double depth, double power) {
     return {name,
             QStringLiteral("turned edges"),
             0.0,
@@ -91,21 +91,21 @@ SurfaceSpec edge(const QString& name, double start, double depth, double power) 
             {}};
 }
 
-SurfaceSpec edgeOnParaboloid(const QString& name, double start, double depth, double power) {
+StudySurface edgeOnParaboloid(const QString& name, double start, double depth, double power) {
     return {name, QStringLiteral("turned edges"), -1.0, {}, [=](const Setup& s) {
                 return conicOf(s, -1.0).add(
                     optics::turnedEdge(s.diameter / 2.0, start, depth * kWavelength, power));
             }};
 }
 
-SurfaceSpec rollOff(const QString& name, double conic, double width, double depth) {
+StudySurface rollOff(const QString& name, double conic, double width, double depth) {
     return {name, QStringLiteral("Gaussian roll-offs"), conic, {}, [=](const Setup& s) {
                 return conicOf(s, conic).add(
                     optics::gaussianRollOff(s.diameter / 2.0, width, depth * kWavelength));
             }};
 }
 
-SurfaceSpec defect(const QString& name, Profile profile, double height, double width) {
+StudySurface defect(const QString& name, Profile profile, double height, double width) {
     return {name,
             QStringLiteral("central hills and holes"),
             0.0,
@@ -115,15 +115,15 @@ SurfaceSpec defect(const QString& name, Profile profile, double height, double w
             {}};
 }
 
-SurfaceSpec hillOnParaboloid(const QString& name, double height, double width) {
+StudySurface hillOnParaboloid(const QString& name, double height, double width) {
     return {name, QStringLiteral("central hills and holes"), -1.0, {}, [=](const Setup& s) {
                 return conicOf(s, -1.0).add(
                     optics::roundHill(s.diameter / 2.0, width, height * kWavelength));
             }};
 }
 
-SurfaceSpec zone(const QString& name, double conic, double centre, double halfWidth,
-                 double height) {
+StudySurface zone(const QString& name, double conic, double centre, double halfWidth,
+                  double height) {
     return {name, QStringLiteral("zones"), conic, {}, [=](const Setup& s) {
                 return conicOf(s, conic).add(
                     optics::raisedZone(s.diameter / 2.0, centre, halfWidth, height * kWavelength));
@@ -149,18 +149,18 @@ bool closesIntoLoops(const PhotoCase& c) {
     return false;
 }
 
-// The photograph of `spec` on `setup`: a point source or a slit, the camera drawn from `seed`.
-PhotoStudyCase caseOf(const SurfaceSpec& spec, const Setup& setup, double slit, unsigned seed) {
+// The photograph of `surface` on `setup`: a point source or a slit, the camera drawn from `seed`.
+PhotoStudyCase caseOf(const StudySurface& surface, const Setup& setup, double slit, unsigned seed) {
     PhotoStudyCase c;
-    c.kind = spec.kind;
+    c.kind = surface.kind;
     c.setup = setup;
-    c.eye = spec.eye ? spec.eye(setup) : EyeCase{};
+    c.eye = surface.eye ? surface.eye(setup) : EyeCase{};
     PhotoCase& p = c.photo;
-    p.surface = spec.name;
+    p.surface = surface.name;
     p.setup = measure::study::setupOf(setup.diameter, setup.focalRatio, setup.linesPerInch,
-                                      setup.inside, spec.target);
+                                      setup.inside, surface.target);
     p.mirror =
-        spec.eye
+        surface.eye
             ? std::visit(
                   [](const auto& eye) -> optics::Surface {
                       if constexpr (std::is_same_v<std::decay_t<decltype(eye)>, std::monostate>)
@@ -169,7 +169,7 @@ PhotoStudyCase caseOf(const SurfaceSpec& spec, const Setup& setup, double slit, 
                           return surfaceOf(eye);
                   },
                   c.eye)
-            : spec.mirror(setup);
+            : surface.mirror(setup);
     p.linePairs = setup.linePairs;
     p.source = slit > 0.0 ? Source::Slit : Source::Point;
     p.slit = slit;
@@ -185,7 +185,7 @@ PhotoStudyCase caseOf(const SurfaceSpec& spec, const Setup& setup, double slit, 
 // counted round), the second of every three with a slit a quarter to half a period wide and the
 // others with a point source, each through a camera of its own from seeds counted up from
 // `firstSeed`.
-std::vector<PhotoStudyCase> casesOn(const std::vector<SurfaceSpec>& surfaces,
+std::vector<PhotoStudyCase> casesOn(const std::vector<StudySurface>& surfaces,
                                     const std::vector<Setup>& setups, std::size_t each,
                                     unsigned firstSeed) {
     std::vector<PhotoStudyCase> cases;
@@ -216,7 +216,7 @@ std::vector<PhotoStudyCase> photoStudyCases() {
         at(320, 2.6, 50, 6, true),   at(150, 6, 200, 6, false), at(400, 5, 50, 4, true),
         at(250, 7, 150, 5, false),   at(640, 4, 100, 8, false), at(200, 5, 100, 12, true),
         at(300, 8, 100, 8, false)};
-    const std::vector<SurfaceSpec> surfaces = {
+    const std::vector<StudySurface> surfaces = {
         conic(QStringLiteral("paraboloid"), -1.0),
         conic(QStringLiteral("conic -0.75, under-corrected"), -0.75),
         conic(QStringLiteral("conic -1.25, over-corrected"), -1.25),
@@ -276,7 +276,7 @@ std::vector<PhotoStudyCase> photoCalibrationCases() {
         at(280, 6, 50, 4, true),      at(450, 4, 150, 9, true),    at(600, 3.2, 100, 8, true),
         at(160, 7, 200, 5, false),    at(300, 5, 133, 6, true),    at(200, 4, 75, 6, false),
         at(500, 4.5, 100, 10, false), at(220, 6.5, 150, 7, true),  at(380, 3, 65, 5, true)};
-    const std::vector<SurfaceSpec> surfaces = {
+    const std::vector<StudySurface> surfaces = {
         conic(QStringLiteral("conic -0.9"), -0.9),
         conic(QStringLiteral("conic -0.6"), -0.6),
         conic(QStringLiteral("conic -1.15"), -1.15),
