@@ -925,7 +925,7 @@ void CheckTest::measuresItsPhotograph() {
         QTest::keyClicks(entry, text);
         QTest::keyClick(entry, Qt::Key_Tab);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window->result() && !window->busy(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->result() && !window->busy(), 120000);
     QVERIFY2(window->result()->measured(), qPrintable(window->result()->why));
     // Measured on the disc the check window found, a sphere as a sphere.
     QCOMPARE(window->result()->disc->centre, check->photograph().workflow().disc()->centre);

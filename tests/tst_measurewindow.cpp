@@ -74,7 +74,8 @@ void openMeasure() {
 
 // Waits for what the window was asked to do to be shown.
 void waitShown() {
-    QTRY_VERIFY_WITH_TIMEOUT(!window()->busy(), 30000);
+    // The sanitized build on a loaded machine takes tens of seconds to measure a photograph.
+    QTRY_VERIFY_WITH_TIMEOUT(!window()->busy(), 120000);
     QCoreApplication::processEvents();
 }
 
