@@ -102,7 +102,13 @@ QImage photographOf(const PhotoCase& c) {
          .samplesAcross = across,
          .slit = slit,
          .slitPositions = std::clamp(int(std::ceil(2.0 * slit * samples / c.linePairs)), 3, 96)});
-    const QImage image = photo::photograph(c.camera, [&](double tx, double ty) {
+    return cameraPhotograph(picture, a, c.camera, c.jpegQuality);
+}
+
+QImage cameraPhotograph(const optics::DiffractionRonchigram& picture, double radius,
+                        const photo::Scene& camera, int jpegQuality) {
+    const double a = radius;
+    const QImage image = photo::photograph(camera, [&](double tx, double ty) {
         const double x = (2.0 * tx - 1.0) * a, y = -(2.0 * ty - 1.0) * a;
         if (x * x + y * y > a * a)
             return -1.0;
@@ -112,7 +118,7 @@ QImage photographOf(const PhotoCase& c) {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", c.jpegQuality);
+    image.save(&buffer, "jpeg", jpegQuality);
     return QImage::fromData(jpeg, "jpeg");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/measuresetup.h"
 #include "measure/pipeline.h"
+#include "optics/diffraction.h"
 #include "optics/measure.h"
 #include "optics/surface.h"
 #include "photo/scene.h"
@@ -49,6 +50,11 @@ void drawCamera(PhotoCase& c, double pixels, unsigned seed);
 
 // The camera's JPEG of the case's diffraction picture, opened again.
 QImage photographOf(const PhotoCase& c);
+
+// The camera's photograph of a diffraction picture of a mirror of `radius` millimetres, saved as
+// a JPEG of `jpegQuality` and opened again, as a tester's file is.
+QImage cameraPhotograph(const optics::DiffractionRonchigram& picture, double radius,
+                        const photo::Scene& camera, int jpegQuality);
 
 // A surface's departure from its vertex sphere at r = rho a, millimetres.
 double trueDeparture(const optics::Surface& surface, double rho);

@@ -4,12 +4,12 @@
 // scalar diffraction (not the fit's geometric trace), through a camera that blurs, adds noise,
 // lights the disc unevenly, turns it, sets it off the frame's centre on a background, keeps 8 bits
 // and saves a JPEG.
+#include "measure/study/photocase.h"
 #include "optics/diffraction.h"
 #include "optics/ronchigram.h"
 #include "optics/surface.h"
 #include "photo/scene.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <cmath>
@@ -80,18 +80,7 @@ inline QImage photographOf(const core::MeasureSetup& setup, const optics::Surfac
                               .unevenness = 0.25,
                               .blur = 1.2,
                               .noise = 0.02};
-    const QImage image = photo::photograph(camera, [&](double tx, double ty) {
-        const double x = (2.0 * tx - 1.0) * a, y = -(2.0 * ty - 1.0) * a;
-        if (x * x + y * y > a * a)
-            return -1.0;
-        return photo::kDarkBand +
-               (photo::kBrightBand - photo::kDarkBand) * std::min(1.5, picture.intensityAt(x, y));
-    });
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "jpeg", 90);
-    return QImage::fromData(jpeg, "jpeg");
+    return measure::study::cameraPhotograph(picture, a, camera, 90);
 }
 
 inline QImage photographOf(const Case& c) {
